@@ -1,0 +1,55 @@
+// The seam between the emulated PC and what is behind it. Exactly one backend
+// is linked into a program: platform/terminal (the real jdesk) or
+// platform/test (scripted input, virtual clock). Both define these functions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pc::backend {
+
+// Present the page, then wait up to `seconds` for input, handing whatever
+// arrives to the emulated PC (pc::core::PushKey / PushMouseReport). Returns
+// early when input arrived. 0 only polls.
+void WaitForInput(double seconds);
+// Present the page, then wait `seconds` (a timed pause), collecting input.
+void Sleep(double seconds);
+// Monotonic time in seconds (virtual in the test backend).
+double Now();
+// Sends the page (and cursor) to the display if it changed.
+void Present();
+void Beep();
+std::string ProgramPath();
+// Restores the display and ends the process.
+[[noreturn]] void Exit(int status);
+
+}  // namespace pc::backend
+
+// What the backends feed into the emulated PC, and the machine description
+// they choose at start-up.
+namespace pc::core {
+
+enum class Adapter { Mda, Hercules, Cga, EgaColour, EgaMono, Mcga, VgaColour, VgaMono };
+
+// Resets the whole machine: page zero-filled, cursor at 1,1 hidden, buffers
+// empty, the given adapter in its text mode, blinking on.
+void ResetMachine(Adapter adapter);
+Adapter CurrentAdapter();
+// Overrides for tests that need odd BIOS answers.
+void SetDisplayCombinationCode(int code);  // -1 = the BIOS does not answer
+void SetBiosDataByte(std::uint16_t offset, std::uint8_t value);
+void SetMouseInstalled(bool installed);
+
+// A key as the BIOS buffer holds it: one character, or "\0" + scan code.
+void PushKey(const std::string& key);
+// A mouse report: button word and position in cells (1-based).
+void PushMouseReport(int buttons, int row, int column);
+// The pointer moved without a button change (terminal motion report).
+void PushMouseMotion(int row, int column);
+// Toggles kept by the BIOS shift status (Insert flips on each Insert key).
+void SetAltDown(bool down);
+bool MouseReportsPending();
+// True while the page or cursor changed since the last call (then clears).
+bool TakePageChanged();
+
+}  // namespace pc::core

@@ -1,0 +1,392 @@
+// The emulated PC's state: page, BIOS values, keyboard buffer, mouse driver,
+// cursor and ports. The backend supplies time, input and the display.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+
+#include "platform/backend.h"
+#include "platform/pc.h"
+
+namespace pc {
+namespace {
+
+constexpr double kFrame = 1.0 / 70.0;          // display refresh
+constexpr double kRetraceLength = kFrame * 0.08;  // vertical retrace part of a frame
+constexpr double kKeyPoll = 0.01;              // blocking slice of an idle poll
+
+struct MouseReport {
+  int buttons;  // -1: motion only, buttons unchanged
+  int row;
+  int column;
+};
+
+struct Machine {
+  std::uint8_t page[kPageBytes]{};
+  core::Adapter adapter = core::Adapter::VgaColour;
+  int mode = 3;
+  int displayCombination = 8;  // -1: not answered
+  bool egaInfo = true;
+  int egaBh = 0;
+  std::uint16_t crtPort = 0x3D4;
+  bool blinking = true;
+  std::uint8_t biosOverride[256]{};
+  bool biosOverridden[256]{};
+  bool hercules = false;
+  std::uint32_t herculesReads = 0;
+  std::uint8_t displayDisable = 0;
+
+  std::deque<std::string> keys;
+  bool insertActive = false;
+  bool altDown = false;
+
+  bool mouseInstalled = true;
+  bool mouseVisible = false;
+  int mouseButtons = 0;
+  int mouseX = 0;
+  int mouseY = 0;
+  std::deque<MouseReport> mouseQueue;
+
+  int cursorRow = 1;
+  int cursorColumn = 1;
+  bool cursorVisible = false;
+  int cursorStart = 6;
+  int cursorEnd = 7;
+
+  bool changed = true;
+};
+
+Machine& M() {
+  static Machine machine;
+  return machine;
+}
+
+bool IsVideoSegment(std::uint16_t segment) {
+  return segment == kColourSegment || segment == kMonoSegment;
+}
+
+bool IsAltScan(int scan) {
+  return (scan >= 16 && scan <= 25) || (scan >= 30 && scan <= 38) || (scan >= 44 && scan <= 50) ||
+         (scan >= 120 && scan <= 131);
+}
+
+void WaitUntil(double deadline) {
+  for (;;) {
+    const double now = backend::Now();
+    if (now >= deadline) return;
+    backend::WaitForInput(deadline - now);
+  }
+}
+
+}  // namespace
+
+// ---- Text page ----
+std::uint8_t* TextPage() { return M().page; }
+
+std::uint8_t PeekVideo(std::uint16_t segment, std::uint32_t offset) {
+  if (!IsVideoSegment(segment) || offset >= kPageBytes) return 0;
+  return M().page[offset];
+}
+
+void PokeVideo(std::uint16_t segment, std::uint32_t offset, std::uint8_t value) {
+  if (!IsVideoSegment(segment) || offset >= kPageBytes) return;
+  M().page[offset] = value;
+  M().changed = true;
+}
+
+void ReadVideo(std::uint16_t segment, std::uint32_t offset, void* dst, std::uint32_t count) {
+  auto* out = static_cast<std::uint8_t*>(dst);
+  std::memset(out, 0, count);
+  if (!IsVideoSegment(segment) || offset >= kPageBytes) return;
+  const std::uint32_t n = std::min<std::uint32_t>(count, kPageBytes - offset);
+  std::memcpy(out, M().page + offset, n);
+}
+
+void WriteVideo(std::uint16_t segment, std::uint32_t offset, const void* src, std::uint32_t count) {
+  if (!IsVideoSegment(segment) || offset >= kPageBytes) return;
+  const std::uint32_t n = std::min<std::uint32_t>(count, kPageBytes - offset);
+  std::memcpy(M().page + offset, src, n);
+  M().changed = true;
+}
+
+// ---- BIOS data area ----
+std::uint8_t BiosDataByte(std::uint16_t offset) {
+  Machine& m = M();
+  if (offset < 256 && m.biosOverridden[offset]) return m.biosOverride[offset];
+  switch (offset) {
+    case 0x49: return static_cast<std::uint8_t>(m.mode);
+    case 0x4A: return kColumns;
+    case 0x4B: return 0;
+    case 0x63: return static_cast<std::uint8_t>(m.crtPort & 0xFF);
+    case 0x64: return static_cast<std::uint8_t>(m.crtPort >> 8);
+    case 0x17: return static_cast<std::uint8_t>(ShiftStatus() & 0xFF);
+    case 0x18: return 0;  // no lock key is ever seen held on a terminal
+    case 0x6C: case 0x6D: case 0x6E: case 0x6F: {
+      const std::uint32_t t = TickCount();
+      return static_cast<std::uint8_t>(t >> (8 * (offset - 0x6C)));
+    }
+    default: return 0;
+  }
+}
+
+std::uint16_t BiosDataWord(std::uint16_t offset) {
+  return static_cast<std::uint16_t>(BiosDataByte(offset) | (BiosDataByte(offset + 1) << 8));
+}
+
+// ---- Video services ----
+void BiosGetVideoMode(int& mode, int& columns) {
+  mode = BiosDataByte(0x49);
+  columns = BiosDataByte(0x4A);
+}
+
+void BiosSetVideoMode(int mode) {
+  Machine& m = M();
+  m.mode = mode;
+  for (int i = 0; i < kPageBytes; i += 2) {
+    m.page[i] = ' ';
+    m.page[i + 1] = 7;
+  }
+  m.blinking = true;
+  m.changed = true;
+}
+
+bool BiosDisplayCombination(int& active) {
+  if (M().displayCombination < 0) return false;
+  active = M().displayCombination;
+  return true;
+}
+
+bool BiosEgaInformation(int& bh) {
+  if (!M().egaInfo) return false;
+  bh = M().egaBh;
+  return true;
+}
+
+void BiosSetBlink(bool blinking) {
+  M().blinking = blinking;
+  M().changed = true;
+}
+
+bool BlinkEnabled() { return M().blinking; }
+
+// ---- Ports ----
+std::uint8_t InPort(std::uint16_t port) {
+  Machine& m = M();
+  switch (port) {
+    case 0x3DA: {
+      m.displayDisable ^= 1;
+      const double now = backend::Now();
+      const double phase = std::fmod(now, kFrame);
+      if (phase < kRetraceLength) return static_cast<std::uint8_t>(0x08 | 0x01);
+      // Outside the retrace: this read sees none, and the next one will be at
+      // the start of the next frame.
+      WaitUntil(now - phase + kFrame);
+      return m.displayDisable;
+    }
+    case 0x3BA: {
+      backend::WaitForInput(0);
+      ++m.herculesReads;
+      if (m.hercules) return (m.herculesReads & 64) ? 0x80 : 0x00;
+      return 0x00;
+    }
+    default:
+      return 0xFF;
+  }
+}
+
+void OutPort(std::uint16_t port, std::uint8_t value) {
+  if (port == 0x3D8) {
+    M().blinking = (value & 0x20) != 0;
+    M().changed = true;
+  }
+}
+
+// ---- Keyboard ----
+bool KeyWaiting() {
+  if (M().keys.empty()) backend::WaitForInput(kKeyPoll);
+  return !M().keys.empty();
+}
+
+std::string ReadKey() {
+  Machine& m = M();
+  while (m.keys.empty()) backend::WaitForInput(1.0);
+  std::string key = m.keys.front();
+  m.keys.pop_front();
+  m.altDown = key.size() == 2 && key[0] == 0 && IsAltScan(static_cast<unsigned char>(key[1]));
+  return key;
+}
+
+std::uint16_t ShiftStatus() {
+  const Machine& m = M();
+  std::uint16_t s = 0;
+  if (m.insertActive) s |= 0x80;
+  if (m.altDown) s |= 0x08;
+  return s;
+}
+
+// ---- Mouse driver ----
+int MouseDriverReset() {
+  Machine& m = M();
+  m.mouseVisible = false;
+  m.mouseButtons = 0;
+  m.mouseQueue.clear();
+  m.mouseX = 39 * 8;
+  m.mouseY = 12 * 8;
+  return m.mouseInstalled ? -1 : 0;
+}
+
+void MouseDriverShow() {
+  if (!M().mouseVisible) M().changed = true;
+  M().mouseVisible = true;
+}
+
+void MouseDriverHide() {
+  if (M().mouseVisible) M().changed = true;
+  M().mouseVisible = false;
+}
+
+void MouseDriverStatus(int& buttons, int& x, int& y) {
+  Machine& m = M();
+  if (m.mouseInstalled && !m.mouseQueue.empty()) {
+    const MouseReport r = m.mouseQueue.front();
+    m.mouseQueue.pop_front();
+    if (r.buttons >= 0) m.mouseButtons = r.buttons;
+    m.mouseX = (r.column - 1) * 8;
+    m.mouseY = (r.row - 1) * 8;
+    m.changed = true;
+  }
+  buttons = m.mouseInstalled ? m.mouseButtons : 0;
+  x = m.mouseX;
+  y = m.mouseY;
+}
+
+void MouseDriverSetPos(int x, int y) {
+  Machine& m = M();
+  m.mouseX = std::clamp(x, 0, (kColumns - 1) * 8);
+  m.mouseY = std::clamp(y, 0, (kRows - 1) * 8);
+  m.changed = true;
+}
+
+bool MousePointerVisible() { return M().mouseInstalled && M().mouseVisible; }
+
+// ---- Timer ----
+void Pause(double seconds) { backend::Sleep(std::max(0.0, seconds)); }
+
+double Seconds() { return backend::Now(); }
+
+std::uint32_t TickCount() {
+  return static_cast<std::uint32_t>(std::floor(backend::Now() * 18.2065));
+}
+
+// ---- Cursor ----
+void SetCursorPosition(int row, int column) {
+  M().cursorRow = std::clamp(row, 1, kRows);
+  M().cursorColumn = std::clamp(column, 1, kColumns);
+  M().changed = true;
+}
+
+void GetCursorPosition(int& row, int& column) {
+  row = M().cursorRow;
+  column = M().cursorColumn;
+}
+
+void SetCursorShape(int startLine, int endLine) {
+  M().cursorStart = startLine;
+  M().cursorEnd = endLine;
+  M().changed = true;
+}
+
+void ShowCursor(bool visible) {
+  M().cursorVisible = visible;
+  M().changed = true;
+}
+
+bool CursorVisible() { return M().cursorVisible; }
+
+void GetCursorShape(int& startLine, int& endLine) {
+  startLine = M().cursorStart;
+  endLine = M().cursorEnd;
+}
+
+// ---- Miscellaneous ----
+void Beep() { backend::Beep(); }
+std::string ProgramPath() { return backend::ProgramPath(); }
+void Present() { backend::Present(); }
+void ExitProgram(int status) { backend::Exit(status); }
+
+// ---- What the backends use ----
+namespace core {
+
+void ResetMachine(Adapter adapter) {
+  Machine& m = M();
+  m = Machine{};
+  m.adapter = adapter;
+  switch (adapter) {
+    case Adapter::Mda:
+      m.displayCombination = -1; m.egaInfo = false; m.crtPort = 0x3B4; m.mode = 7; break;
+    case Adapter::Hercules:
+      m.displayCombination = -1; m.egaInfo = false; m.crtPort = 0x3B4; m.mode = 7; m.hercules = true; break;
+    case Adapter::Cga:
+      m.displayCombination = -1; m.egaInfo = false; m.crtPort = 0x3D4; m.mode = 3; break;
+    case Adapter::EgaColour:
+      m.displayCombination = -1; m.egaInfo = true; m.egaBh = 0; m.crtPort = 0x3D4; m.mode = 3; break;
+    case Adapter::EgaMono:
+      m.displayCombination = -1; m.egaInfo = true; m.egaBh = 1; m.crtPort = 0x3B4; m.mode = 7; break;
+    case Adapter::Mcga:
+      m.displayCombination = 0x0C; m.egaInfo = false; m.crtPort = 0x3D4; m.mode = 3; break;
+    case Adapter::VgaColour:
+      m.displayCombination = 8; m.egaInfo = true; m.egaBh = 0; m.crtPort = 0x3D4; m.mode = 3; break;
+    case Adapter::VgaMono:
+      m.displayCombination = 7; m.egaInfo = true; m.egaBh = 1; m.crtPort = 0x3B4; m.mode = 7; break;
+  }
+}
+
+Adapter CurrentAdapter() { return M().adapter; }
+
+void SetDisplayCombinationCode(int code) { M().displayCombination = code; }
+
+void SetBiosDataByte(std::uint16_t offset, std::uint8_t value) {
+  if (offset >= 256) return;
+  M().biosOverride[offset] = value;
+  M().biosOverridden[offset] = true;
+  if (offset == 0x63) M().crtPort = static_cast<std::uint16_t>((M().crtPort & 0xFF00) | value);
+  if (offset == 0x49) M().mode = value;
+}
+
+void SetMouseInstalled(bool installed) { M().mouseInstalled = installed; }
+
+void PushKey(const std::string& key) {
+  if (key.empty()) return;
+  if (key.size() == 2 && key[0] == 0 && static_cast<unsigned char>(key[1]) == 82) {
+    M().insertActive = !M().insertActive;
+  }
+  M().keys.push_back(key);
+}
+
+void PushMouseReport(int buttons, int row, int column) {
+  M().mouseQueue.push_back({buttons, row, column});
+}
+
+void PushMouseMotion(int row, int column) {
+  auto& q = M().mouseQueue;
+  // Coalesce a burst of motion so that a fast pointer never lags behind.
+  if (!q.empty() && q.back().buttons < 0) {
+    q.back().row = row;
+    q.back().column = column;
+    return;
+  }
+  q.push_back({-1, row, column});
+}
+
+void SetAltDown(bool down) { M().altDown = down; }
+
+bool MouseReportsPending() { return !M().mouseQueue.empty(); }
+
+bool TakePageChanged() {
+  const bool c = M().changed;
+  M().changed = false;
+  return c;
+}
+
+}  // namespace core
+}  // namespace pc

@@ -1,0 +1,390 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "platform/pc.h"
+
+namespace pc {
+namespace {
+
+struct OpenEntry {
+  int fd = -1;
+  FileMode mode = FileMode::Read;
+  std::string path;     // the file as named (resolved)
+  std::string tmpPath;  // Replace: the new file being written
+  std::string buffer;   // read-ahead for ReadLine
+  std::size_t bufferPos = 0;
+  bool eof = false;
+};
+
+std::map<int, OpenEntry>& Handles() {
+  static std::map<int, OpenEntry> handles;
+  return handles;
+}
+
+struct Fault {
+  FaultPoint point = FaultPoint::None;
+  int number = 0;
+  int after = 0;
+};
+Fault g_fault;
+
+void MaybeFault(FaultPoint point) {
+  if (g_fault.point != point) return;
+  if (g_fault.after > 0) {
+    --g_fault.after;
+    return;
+  }
+  const int n = g_fault.number;
+  g_fault = Fault{};
+  throw DosError(n);
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+bool LessNoCase(const std::string& a, const std::string& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(Lower(a[i]));
+    const auto y = static_cast<unsigned char>(Lower(b[i]));
+    if (x != y) return x < y;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+// DOS-style wildcard match, case-insensitive: * any run, ? one character.
+bool MatchMask(const char* mask, const char* name) {
+  for (;;) {
+    if (*mask == '\0') return *name == '\0';
+    if (*mask == '*') {
+      ++mask;
+      for (;;) {
+        if (MatchMask(mask, name)) return true;
+        if (*name == '\0') return false;
+        ++name;
+      }
+    }
+    if (*name == '\0') return false;
+    if (*mask != '?' && Lower(*mask) != Lower(*name)) return false;
+    ++mask;
+    ++name;
+  }
+}
+
+void SplitDir(const std::string& path, std::string& dir, std::string& base) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) {
+    dir = "";
+    base = path;
+  } else {
+    dir = path.substr(0, slash + 1);
+    base = path.substr(slash + 1);
+  }
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::vector<std::string> ListDirectory(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return names;
+  while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+  ::closedir(d);
+  return names;
+}
+
+OpenEntry& Entry(int handle) {
+  auto it = Handles().find(handle);
+  if (it == Handles().end()) throw DosError(err::kBadFileMode);
+  return it->second;
+}
+
+int NextHandle() {
+  int h = 1;
+  while (Handles().count(h)) ++h;
+  return h;
+}
+
+}  // namespace
+
+DosError::DosError(int n) : std::runtime_error("DOS error " + std::to_string(n)), number(n) {}
+
+int ErrorNumberFromErrno(int e) {
+  switch (e) {
+    case ENOENT: case ENOTDIR: return err::kFileNotFound;
+    case EACCES: case EPERM: case EROFS: case ETXTBSY: return err::kPermissionDenied;
+    case ENOSPC: case EDQUOT: case EFBIG: return err::kDiskFull;
+    case EMFILE: case ENFILE: return err::kTooManyFiles;
+    case ENXIO: case ENODEV: return err::kDeviceUnavailable;
+    case EISDIR: case EBADF: case EINVAL: return err::kBadFileMode;
+    case ENOMEM: return err::kOutOfMemory;
+    case EAGAIN: case ETIMEDOUT: return err::kDeviceTimeout;
+    default: return err::kDeviceIoError;
+  }
+}
+
+std::vector<std::string> DirectorySearch(const std::string& mask) {
+  std::string dir, pattern;
+  SplitDir(mask, dir, pattern);
+  std::vector<std::string> out;
+  for (const std::string& name : ListDirectory(dir)) {
+    if (name.empty() || name[0] == '.') continue;  // hidden, . and ..
+    if (!MatchMask(pattern.c_str(), name.c_str())) continue;
+    if (!IsRegularFile(dir + name)) continue;
+    out.push_back(name);
+  }
+  std::sort(out.begin(), out.end(), LessNoCase);
+  return out;
+}
+
+std::string ResolveName(const std::string& name) {
+  std::string dir, base;
+  SplitDir(name, dir, base);
+  if (base.empty()) return name;
+  std::string found;
+  for (const std::string& entry : ListDirectory(dir)) {
+    if (entry == base) return name;  // an exact match wins
+    if (found.empty() && EqualNoCase(entry, base)) found = entry;
+  }
+  return found.empty() ? name : dir + found;
+}
+
+bool FileExists(const std::string& name) { return IsRegularFile(ResolveName(name)); }
+
+std::string ProgramDirectory() {
+  const std::string path = ProgramPath();
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string InstalledDataDirectory() {
+  if (const char* env = std::getenv("JDESK_DATA_DIR"); env != nullptr && *env != '\0') {
+    std::string d = env;
+    if (d.back() != '/') d += '/';
+    return d;
+  }
+#ifdef JDESK_DATA_DIR
+  std::string d = JDESK_DATA_DIR;
+  if (!d.empty() && d.back() != '/') d += '/';
+  return d;
+#else
+  return "";
+#endif
+}
+
+std::string FindDataFile(const std::string& name) {
+  if (FileExists(name)) return ResolveName(name);
+  for (const std::string& dir : {ProgramDirectory(), InstalledDataDirectory()}) {
+    if (dir.empty()) continue;
+    const std::string candidate = dir + name;
+    if (FileExists(candidate)) return ResolveName(candidate);
+  }
+  return "";
+}
+
+int OpenFile(const std::string& name, FileMode mode) {
+  MaybeFault(FaultPoint::Open);
+  if (Handles().size() >= 15) throw DosError(err::kTooManyFiles);
+  OpenEntry entry;
+  entry.mode = mode;
+  entry.path = ResolveName(name);
+  switch (mode) {
+    case FileMode::Read:
+      entry.fd = ::open(entry.path.c_str(), O_RDONLY | O_CLOEXEC);
+      break;
+    case FileMode::Write:
+      entry.fd = ::open(entry.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      break;
+    case FileMode::Append:
+      entry.fd = ::open(entry.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+      break;
+    case FileMode::Replace: {
+      std::string dir, base;
+      SplitDir(entry.path, dir, base);
+      std::string tmpl = dir + ".jdesk-XXXXXX";
+      entry.fd = ::mkstemp(tmpl.data());
+      if (entry.fd >= 0) {
+        entry.tmpPath = tmpl;
+        struct stat st {};
+        ::fchmod(entry.fd, ::stat(entry.path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+      }
+      break;
+    }
+  }
+  if (entry.fd < 0) throw DosError(ErrorNumberFromErrno(errno));
+  if (mode == FileMode::Read) {
+    struct stat st {};
+    if (::fstat(entry.fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(entry.fd);
+      throw DosError(err::kFileNotFound);
+    }
+  }
+  const int handle = NextHandle();
+  Handles()[handle] = std::move(entry);
+  return handle;
+}
+
+std::uint32_t ReadFile(int handle, void* dst, std::uint32_t count) {
+  MaybeFault(FaultPoint::Read);
+  OpenEntry& e = Entry(handle);
+  auto* out = static_cast<char*>(dst);
+  std::uint32_t done = 0;
+  // Bytes already read ahead by ReadLine come first.
+  while (done < count && e.bufferPos < e.buffer.size()) out[done++] = e.buffer[e.bufferPos++];
+  while (done < count) {
+    const ssize_t n = ::read(e.fd, out + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw DosError(ErrorNumberFromErrno(errno));
+    }
+    if (n == 0) {
+      e.eof = true;
+      break;
+    }
+    done += static_cast<std::uint32_t>(n);
+  }
+  return done;
+}
+
+void WriteFile(int handle, const void* src, std::uint32_t count) {
+  MaybeFault(FaultPoint::Write);
+  OpenEntry& e = Entry(handle);
+  const auto* in = static_cast<const char*>(src);
+  std::uint32_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::write(e.fd, in + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw DosError(ErrorNumberFromErrno(errno));
+    }
+    done += static_cast<std::uint32_t>(n);
+  }
+}
+
+void SeekFile(int handle, std::uint64_t position) {
+  OpenEntry& e = Entry(handle);
+  e.buffer.clear();
+  e.bufferPos = 0;
+  e.eof = false;
+  if (::lseek(e.fd, static_cast<off_t>(position), SEEK_SET) < 0) throw DosError(ErrorNumberFromErrno(errno));
+}
+
+std::uint64_t FileLength(int handle) {
+  struct stat st {};
+  if (::fstat(Entry(handle).fd, &st) != 0) throw DosError(ErrorNumberFromErrno(errno));
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool AtEndOfFile(int handle) {
+  OpenEntry& e = Entry(handle);
+  if (e.bufferPos < e.buffer.size()) return false;
+  char c;
+  if (ReadFile(handle, &c, 1) == 0) return true;
+  e.buffer.assign(1, c);
+  e.bufferPos = 0;
+  return false;
+}
+
+bool ReadLine(int handle, std::string& line) {
+  OpenEntry& e = Entry(handle);
+  line.clear();
+  bool any = false;
+  for (;;) {
+    if (e.bufferPos >= e.buffer.size()) {
+      e.buffer.resize(4096);
+      e.bufferPos = 0;
+      ssize_t n;
+      do {
+        n = ::read(e.fd, e.buffer.data(), e.buffer.size());
+      } while (n < 0 && errno == EINTR);
+      if (n < 0) {
+        e.buffer.clear();
+        throw DosError(ErrorNumberFromErrno(errno));
+      }
+      e.buffer.resize(static_cast<std::size_t>(n));
+      if (n == 0) return any;
+    }
+    const char c = e.buffer[e.bufferPos++];
+    any = true;
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return true;
+    }
+    line += c;
+  }
+}
+
+void CloseFile(int handle) {
+  auto it = Handles().find(handle);
+  if (it == Handles().end()) return;
+  OpenEntry e = std::move(it->second);
+  Handles().erase(it);
+  MaybeFault(FaultPoint::Close);
+  if (e.mode == FileMode::Replace) {
+    const bool synced = ::fsync(e.fd) == 0;
+    const int syncErr = errno;
+    ::close(e.fd);
+    if (!synced) {
+      ::unlink(e.tmpPath.c_str());
+      throw DosError(ErrorNumberFromErrno(syncErr));
+    }
+    if (::rename(e.tmpPath.c_str(), e.path.c_str()) != 0) {
+      const int renameErr = errno;
+      ::unlink(e.tmpPath.c_str());
+      throw DosError(ErrorNumberFromErrno(renameErr));
+    }
+    return;
+  }
+  ::close(e.fd);
+}
+
+void CloseAllFiles() {
+  for (auto& [handle, e] : Handles()) {
+    ::close(e.fd);
+    if (e.mode == FileMode::Replace) ::unlink(e.tmpPath.c_str());
+  }
+  Handles().clear();
+}
+
+int OpenFileCount() { return static_cast<int>(Handles().size()); }
+
+std::string ReadWholeFile(const std::string& name, std::uint32_t limit) {
+  const int h = OpenFile(name, FileMode::Read);
+  std::string data;
+  try {
+    const std::uint64_t len = FileLength(h);
+    data.resize(static_cast<std::size_t>(std::min<std::uint64_t>(len, limit)));
+    data.resize(ReadFile(h, data.data(), static_cast<std::uint32_t>(data.size())));
+  } catch (...) {
+    CloseFile(h);
+    throw;
+  }
+  CloseFile(h);
+  return data;
+}
+
+void InjectFileFault(FaultPoint point, int errorNumber, int afterCalls) {
+  g_fault = Fault{point, errorNumber, afterCalls};
+}
+
+}  // namespace pc

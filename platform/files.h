@@ -1,0 +1,90 @@
+// DOS file services over the host file system. Names are matched against the
+// directory without regard to letter case, as on a DOS disk. Every failure is
+// raised as DosError with the run-time error number the program knows.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+// Run-time error numbers.
+namespace err {
+inline constexpr int kOutOfMemory = 7;
+inline constexpr int kOutOfStringSpace = 14;
+inline constexpr int kDeviceTimeout = 24;
+inline constexpr int kDeviceFault = 25;
+inline constexpr int kOutOfPaper = 27;
+inline constexpr int kFileNotFound = 53;
+inline constexpr int kBadFileMode = 54;
+inline constexpr int kDeviceIoError = 57;
+inline constexpr int kDiskFull = 61;
+inline constexpr int kTooManyFiles = 67;
+inline constexpr int kDeviceUnavailable = 68;
+inline constexpr int kPermissionDenied = 70;
+inline constexpr int kDiskNotReady = 71;
+inline constexpr int kDiskMediaError = 72;
+}  // namespace err
+
+// The one error type of the program: a failed DOS, printer or file operation.
+struct DosError : std::runtime_error {
+  explicit DosError(int number);
+  int number;
+};
+
+// The DOS error number for a host errno value.
+int ErrorNumberFromErrno(int e);
+
+enum class FileMode {
+  Read,     // existing file, binary read
+  Write,    // create or truncate
+  Append,   // create or append
+  Replace,  // write a new file beside the old one; CloseFile renames it over
+            // the old one, so a failed write never damages what was there
+};
+
+// Directory search: regular, non-hidden files matching a DOS mask ("*.BIN",
+// "JDESK.SLB"; * and ? wildcards, case-insensitive), sorted by name without
+// regard to case. The mask may have a directory part; names come back without.
+std::vector<std::string> DirectorySearch(const std::string& mask);
+// The host path of `name` (which may have a directory): the existing entry
+// whose name matches case-insensitively, or `name` itself when none does.
+std::string ResolveName(const std::string& name);
+// Whether a regular file of that name exists (case-insensitive).
+bool FileExists(const std::string& name);
+// A data file of the program: the current directory first, then the
+// program's own directory, then the installed data directory. "" when none
+// has it.
+std::string FindDataFile(const std::string& name);
+// Directory of the running program (with a trailing '/'), "" if unknown.
+std::string ProgramDirectory();
+// Where the installed data lives (the build's configured data directory,
+// or JDESK_DATA_DIR from the environment when set).
+std::string InstalledDataDirectory();
+
+// Handles are small integers; all open files are closed by CloseAllFiles.
+int OpenFile(const std::string& name, FileMode mode);
+// Reads up to count bytes; returns the bytes read (0 at the end).
+std::uint32_t ReadFile(int handle, void* dst, std::uint32_t count);
+// Writes all bytes or raises the error.
+void WriteFile(int handle, const void* src, std::uint32_t count);
+void SeekFile(int handle, std::uint64_t position);  // from the start
+std::uint64_t FileLength(int handle);
+bool AtEndOfFile(int handle);
+// Reads one text line (without CR LF / LF); false at the end of the file.
+bool ReadLine(int handle, std::string& line);
+void CloseFile(int handle);
+// Closes every open file; a Replace file not yet closed is discarded, so the
+// file it was to replace stays as it was.
+void CloseAllFiles();
+int OpenFileCount();
+// Reads a whole file (at most `limit` bytes) into a string.
+std::string ReadWholeFile(const std::string& name, std::uint32_t limit);
+
+// Test hook: the next write (or open, for kind Open) fails with this error.
+enum class FaultPoint { None, Open, Read, Write, Close };
+void InjectFileFault(FaultPoint point, int errorNumber, int afterCalls = 0);
+
+}  // namespace pc
