@@ -1,0 +1,17 @@
+// DropDownMenu and PullDownList: a list box hanging below a bar row, with
+// separators ("_" items), no scrolling. PullDownList leaves with Left/Right.
+#pragma once
+
+#include <string>
+
+#include "toolkit/text_table.h"
+
+void DropDownMenu(const TextTable& Items, const TextTable& HelpLines, std::string& Result,
+                  const std::string& BarImage, const int& MouseOn, const int& HotColour,
+                  const int& HelpColour1, const int& HelpColour2, const int& BarColour, const int& Row,
+                  int& Col, int& BarIndex, const int& BoxColour, const int& Shadow, const int& FrameStyle);
+
+void PullDownList(const TextTable& Items, const TextTable& HelpLines, std::string& Result,
+                  const std::string& BarImage, const int& MouseOn, const int& HotColour,
+                  const int& HelpColour1, const int& HelpColour2, const int& BarColour, const int& Row,
+                  int& Col, int& BarIndex, const int& BoxColour, const int& Shadow, const int& FrameStyle);
