@@ -194,7 +194,11 @@ std::string InstalledDataDirectory() {
 
 std::string FindDataFile(const std::string& name) {
   if (FileExists(name)) return ResolveName(name);
-  for (const std::string& dir : {ProgramDirectory(), InstalledDataDirectory()}) {
+  // An installed jdesk keeps its data in ../share/jdesk beside its bin/
+  // directory, wherever the tree was unpacked; the configured directory last.
+  const std::string programDir = ProgramDirectory();
+  const std::string besideBin = programDir.empty() ? std::string() : programDir + "../share/jdesk/";
+  for (const std::string& dir : {programDir, besideBin, InstalledDataDirectory()}) {
     if (dir.empty()) continue;
     const std::string candidate = dir + name;
     if (FileExists(candidate)) return ResolveName(candidate);

@@ -55,8 +55,8 @@ std::string ResolveName(const std::string& name);
 // Whether a regular file of that name exists (case-insensitive).
 bool FileExists(const std::string& name);
 // A data file of the program: the current directory first, then the
-// program's own directory, then the installed data directory. "" when none
-// has it.
+// program's own directory, then ../share/jdesk beside it, then the installed
+// data directory. "" when none has it.
 std::string FindDataFile(const std::string& name);
 // Directory of the running program (with a trailing '/'), "" if unknown.
 std::string ProgramDirectory();
