@@ -1,6 +1,6 @@
 #include "app/globals.h"
 
-#include "platform/cp437.h"
+#include "app/card_catalogue.h"
 
 TextTable UserFiles = MakeTable(500);
 TextTable TipLines = MakeTable(20);
@@ -49,4 +49,4 @@ std::string LayoutImage;
 std::string UserFileName;
 std::string UserScreen;
 
-std::string ReturnItem() { return std::string("░▒▓ @RETURN TO PREVIOUS MENU ▓▒░"_cp); }
+std::string ReturnItem() { return std::string(kReturnItem); }

@@ -1,0 +1,29 @@
+// The card catalogue: the lists of the five card sub menus and the screen in
+// the library that each card opens.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "toolkit/text_table.h"
+
+// The last item of every card list.
+inline constexpr std::string_view kReturnItem = "░▒▓ @RETURN TO PREVIOUS MENU ▓▒░"_cp;
+
+// Fills IdeCards (stored order), MultiIoCards, FdcIdeCards, SerialCards,
+// CableItems and UserFileItems.
+void FillCatalogueTables();
+
+// The library screen of an IDE multi I/O card name (as the menu engine
+// returns it); "" for any other text. Serves the IDE sub menu and the card
+// lists of the layout search.
+std::string IdeCardScreen(const std::string& CardName);
+
+// CollateTable := the 256 byte values in ascending order; IdeCards 0-25
+// sorted ascending by it (index 0 stays empty and first, the return item,
+// which begins with byte 176, comes last).
+void SortIdeCards();
+
+// The text without its '@' hot-key markers, as the menu engines return it.
+std::string WithoutHotMarks(std::string_view Item);

@@ -1,0 +1,61 @@
+// The dispatch loop: every screen entry returns the screen that comes next,
+// so going back and forth between menus never deepens the stack.
+#include "app/globals.h"
+#include "app/screens.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace {
+
+Screen Enter(Screen screen) {
+  switch (screen) {
+    case Screen::MainMenu: return MainMenu();
+    case Screen::IdeMenu: return IdeMenu();
+    case Screen::MultiIoMenu: return MultiIoMenu();
+    case Screen::FdcIdeMenu: return FdcIdeMenu();
+    case Screen::SerialMenu: return SerialMenu();
+    case Screen::CableMenu: return CableMenu();
+    case Screen::LayoutSearch: return LayoutSearch();
+    case Screen::LayoutStyleMenu: return LayoutStyleMenu();
+    case Screen::UserFileMenu: return UserFileMenu();
+    case Screen::ShowCard: return ShowCard();
+    case Screen::CardMenu: return CardScreenMenu();
+    case Screen::End: break;
+  }
+  return Screen::End;
+}
+
+}  // namespace
+
+int RunProgram(Screen first) {
+  Screen screen = first;
+  while (screen != Screen::End) {
+    try {
+      screen = Enter(screen);
+    } catch (const pc::DosError& e) {
+      // Whatever was interrupted (a printout, an export, the card screen
+      // and its bar) is abandoned; the trap closes every file.
+      screen = ErrorTrap(e.number);
+    }
+  }
+  ProgramEnd();
+  return 0;
+}
+
+void ProgramEnd() {
+  pc::SetColour(7, 0);
+  pc::ClearScreen();
+}
+
+Screen ReturnToMenu() {
+  switch (MenuContext) {
+    case 1: return Screen::IdeMenu;
+    case 2: return Screen::MultiIoMenu;
+    case 3: return Screen::FdcIdeMenu;
+    case 4: return Screen::SerialMenu;
+    case 5: return Screen::CableMenu;
+    case 7: return Screen::LayoutStyleMenu;
+    case 8: return Screen::UserFileMenu;
+    default: return Screen::MainMenu;  // 6, and no card menu entered yet
+  }
+}

@@ -1,0 +1,51 @@
+// The documentation and the glossary: shown in the text viewer, and the
+// documentation printed on LPT1.
+#include <string>
+#include <string_view>
+
+#include "app/globals.h"
+#include "app/screens.h"
+#include "platform/files.h"
+#include "platform/printer.h"
+#include "toolkit/input/text_viewer.h"
+
+namespace {
+
+// Looked up without regard to case, like every name on a DOS disk.
+constexpr std::string_view kDocumentation = "JDESk.DOC";
+constexpr std::string_view kGlossary = "GLOSSARY.DOC";
+
+// Shows a document in the viewer, or the files-missing window when the
+// document is in none of the data directories.
+void ViewDocument(std::string_view name) {
+  const std::string file = pc::FindDataFile(std::string(name));
+  if (file.empty()) {
+    ShowFilesMissing();
+    return;
+  }
+  ViewTextFile(file, MousePresent, 14, 3, 1, 23, 80, 31, 0, 3);
+}
+
+}  // namespace
+
+void ReadDocumentation() { ViewDocument(kDocumentation); }
+
+void ReadGlossary() { ViewDocument(kGlossary); }
+
+// Line by line, each line followed by CR LF; the printer channel breaks a
+// line of more than 80 printable characters itself. A failure on the way
+// is raised to the error trap, which closes the file and the printer.
+void PrintDocumentation() {
+  const std::string file = pc::FindDataFile(std::string(kDocumentation));
+  if (file.empty()) {
+    ShowFilesMissing();
+    pc::CloseAllFiles();
+    return;
+  }
+  const int document = pc::OpenFile(file, pc::FileMode::Read);
+  const int printer = pc::PrinterOpen(1);
+  std::string line;
+  while (pc::ReadLine(document, line)) pc::PrinterWrite(printer, line + "\r\n");
+  pc::PrinterClose(printer);
+  pc::CloseFile(document);
+}
