@@ -36,7 +36,7 @@ Screen CableMenu();
 Screen LayoutSearch();
 Screen LayoutStyleMenu();
 Screen UserFileMenu();
-// ShowCardScreen: ShowCard on success (the bar follows), MainMenu on failure.
+// ShowCardScreen: CardMenu on success (the bar follows), MainMenu on failure.
 Screen ShowCard();
 Screen CardScreenMenu();
 // The menu numbered MenuContext.
