@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/pc.h"
+#include "platform/test/test_backend.h"
+#include "toolkit/input/text_viewer.h"
+#include "toolkit/input/viewer_text.h"
+
+namespace {
+
+using namespace pc::test;
+namespace fs = std::filesystem;
+
+// The program's viewer: frame 3,1 - 23,80 (text rows 4-22, columns 3-78),
+// yellow text on the blue of attribute 31, no shadow, frame style 3.
+constexpr int kTextAttr = 14 + 16 * 1;
+
+class TextViewer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/jdesk-viewer-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    Reset();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  // Shows the file until the script ends (the window stays on the page) or
+  // the viewer closes. Returns true when it closed.
+  static bool View(const std::string& path, int mouseOn = 0) {
+    try {
+      ViewTextFile(path, mouseOn, 14, 3, 1, 23, 80, 31, 0, 3);
+      return true;
+    } catch (const ScriptEnd&) {
+      return false;
+    }
+  }
+  static std::string Page() { return std::string(reinterpret_cast<const char*>(pc::TextPage()), pc::kPageBytes); }
+  static std::string Row(int row) { return RowText(row, 3, 78); }
+  static std::string Shown(const std::string& text) {
+    std::string row = text;
+    row.resize(76, ' ');
+    return row;
+  }
+  // Lines "line 1" ... "line N" separated by CR LF.
+  static std::string Numbered(int count) {
+    std::string s;
+    for (int k = 1; k <= count; ++k) s += "line " + std::to_string(k) + (k < count ? "\r\n" : "");
+    return s;
+  }
+  static void Repeat(int times, const std::string& key) {
+    for (int i = 0; i < times; ++i) Key(key);
+  }
+
+  std::string dir_;
+};
+
+TEST_F(TextViewer, MissingFileReturnsAtOnceWithoutDrawing) {
+  const std::string before = Page();
+  Keys("x");
+  EXPECT_TRUE(View(dir_ + "/NOTHERE.DOC"));
+  EXPECT_EQ(Page(), before);
+  EXPECT_EQ(pc::ReadKey(), "x");
+}
+
+TEST_F(TextViewer, DrawsFrameTitleAndTextInTheGivenColours) {
+  const std::string path = Write("JDESK.DOC", "first\r\nsecond");
+  EXPECT_FALSE(View(path));
+  EXPECT_EQ(CharAt(3, 1), 213);  // style 3
+  EXPECT_EQ(CharAt(23, 80), 190);
+  EXPECT_NE(RowText(3).find("\xB5 JDESK.DOC \xC6"), std::string::npos);
+  EXPECT_EQ(Row(4), Shown("first"));
+  EXPECT_EQ(Row(5), Shown("second"));
+  EXPECT_EQ(Row(6), Shown(""));
+  EXPECT_EQ(AttrAt(4, 3), kTextAttr);
+  EXPECT_EQ(AttrAt(4, 2), 31);
+  EXPECT_EQ(CharAt(4, 2), ' ');
+  EXPECT_EQ(AttrAt(4, 79), 31);
+  EXPECT_EQ(RowText(23, 70, 78), std::string(9, '\xCD'));  // no mouse buttons
+}
+
+TEST_F(TextViewer, EscRestoresTheScreen) {
+  std::uint8_t* page = pc::TextPage();
+  for (int i = 0; i < pc::kPageBytes; ++i) page[i] = static_cast<std::uint8_t>(i * 7);
+  const std::string before = Page();
+  Key(key::PgDn);
+  Key(key::Esc);
+  EXPECT_TRUE(View(Write("A.TXT", Numbered(60)), 1));
+  EXPECT_EQ(Page(), before);
+  EXPECT_FALSE(pc::MousePointerVisible());
+}
+
+TEST_F(TextViewer, EmptyFileShowsABlankWindowThatNoKeyChanges) {
+  const std::string path = Write("EMPTY.DOC", "");
+  EXPECT_FALSE(View(path));
+  const std::string first = Page();
+  for (int r = 4; r <= 22; ++r) EXPECT_EQ(Row(r), Shown("")) << r;
+  Reset();
+  Key(key::Down);
+  Key(key::PgDn);
+  Key(key::End);
+  Key(key::Up);
+  EXPECT_FALSE(View(path));
+  EXPECT_EQ(Page(), first);
+  EXPECT_EQ(BeepCount(), 0);
+}
+
+TEST_F(TextViewer, TrailingLineEndsDoNotChangeTheDisplay) {
+  const std::string bare = Write("BARE.DOC", Numbered(30));
+  const std::string ended = Write("ENDED.DOC", Numbered(30) + "\r\n\r\n\r\n");
+  const std::vector<std::vector<std::string>> scripts = {{}, {key::End}, {key::End, key::Up, key::Down},
+                                                         {key::PgDn, key::PgDn}};
+  for (const auto& script : scripts) {
+    std::string pages[2];
+    for (int i = 0; i < 2; ++i) {
+      Reset();
+      for (const std::string& k : script) Key(k);
+      EXPECT_FALSE(View(i == 0 ? bare : ended));
+      pages[i] = Page();
+    }
+    // The titles differ; the text rows must not.
+    for (int r = 4; r <= 22; ++r)
+      EXPECT_EQ(pages[0].substr((r - 1) * 160, 160), pages[1].substr((r - 1) * 160, 160)) << r;
+  }
+}
+
+TEST_F(TextViewer, LongLinesAreCutAndRightScrollsOneColumnPerKeyWithoutLimit) {
+  std::string line;
+  for (int i = 0; i < 100; ++i) line += static_cast<char>('0' + i % 10);
+  const std::string path = Write("LONG.DOC", line + "\r\nshort");
+  EXPECT_FALSE(View(path));
+  EXPECT_EQ(Row(4), line.substr(0, 76));
+  Reset();
+  Repeat(3, key::Right);
+  EXPECT_FALSE(View(path));
+  EXPECT_EQ(Row(4), line.substr(3, 76));
+  EXPECT_EQ(Row(5), Shown("rt"));
+  Reset();
+  Repeat(120, key::Right);
+  EXPECT_FALSE(View(path));
+  for (int r = 4; r <= 22; ++r) EXPECT_EQ(Row(r), Shown("")) << r;
+  Reset();
+  Repeat(3, key::Right);
+  Repeat(5, key::Left);  // stops at column 1
+  EXPECT_FALSE(View(path));
+  EXPECT_EQ(Row(4), line.substr(0, 76));
+}
+
+TEST_F(TextViewer, HomeFirstUndoesSidewaysScrollingThenGoesToTheTop) {
+  const std::string path = Write("A.DOC", Numbered(60));
+  Key(key::PgDn);
+  Repeat(2, key::Right);
+  Key(key::Home);
+  EXPECT_FALSE(View(path));
+  EXPECT_EQ(Row(4), Shown("line 19"));
+  Reset();
+  Key(key::PgDn);
+  Repeat(2, key::Right);
+  Key(key::Home);
+  Key(key::Home);
+  EXPECT_FALSE(View(path));
+  EXPECT_EQ(Row(4), Shown("line 1"));
+}
+
+struct Scroll {
+  const char* what;
+  std::vector<std::string> keys;
+  int topLine;  // line shown on row 4; 0 = blank
+  int row21Line;
+};
+std::ostream& operator<<(std::ostream& o, const Scroll& s) { return o << s.what; }
+
+class TextViewerScroll : public ::testing::TestWithParam<Scroll> {};
+
+TEST_P(TextViewerScroll, MovesTheTopLineOfASixtyLineFile) {
+  char pattern[] = "/tmp/jdesk-viewer-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string path = std::string(pattern) + "/SIXTY.DOC";
+  std::string text;
+  for (int k = 1; k <= 60; ++k) text += "line " + std::to_string(k) + (k < 60 ? "\r\n" : "");
+  std::ofstream(path, std::ios::binary) << text;
+  Reset();
+  for (const std::string& k : GetParam().keys) Key(k);
+  try {
+    ViewTextFile(path, 0, 14, 3, 1, 23, 80, 31, 0, 3);
+  } catch (const ScriptEnd&) {
+  }
+  fs::remove_all(pattern);
+  auto shown = [](int line) {
+    std::string s = line ? "line " + std::to_string(line) : "";
+    s.resize(76, ' ');
+    return s;
+  };
+  EXPECT_EQ(RowText(4, 3, 78), shown(GetParam().topLine));
+  EXPECT_EQ(RowText(21, 3, 78), shown(GetParam().row21Line));
+  EXPECT_EQ(BeepCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TextViewerScroll,
+    ::testing::Values(
+        Scroll{"start", {}, 1, 18},
+        Scroll{"down", {key::Down, key::Down}, 3, 20},
+        Scroll{"down then up", {key::Down, key::Down, key::Up}, 2, 19},
+        Scroll{"up at the top", {key::Up}, 1, 18},
+        Scroll{"page down moves R - 1 lines", {key::PgDn}, 19, 36},
+        Scroll{"page down stops on the last line", {key::PgDn, key::PgDn, key::PgDn, key::PgDn, key::PgDn}, 60, 0},
+        Scroll{"page up returns", {key::PgDn, key::PgDn, key::PgUp}, 19, 36},
+        Scroll{"page up stops at the top", {key::Down, key::PgUp}, 1, 18},
+        Scroll{"end puts the last line on the second-last row", {key::End}, 43, 60},
+        Scroll{"down after end stops", {key::End, key::Down}, 43, 60},
+        Scroll{"up after end", {key::End, key::Up}, 42, 59},
+        Scroll{"home after end", {key::End, key::Home}, 1, 18}));
+
+TEST_F(TextViewer, LineFeedsAloneDoNotSplitLines) {
+  EXPECT_FALSE(View(Write("LF.DOC", "one\ntwo\nthree")));
+  EXPECT_EQ(Row(4), Shown("one\ntwo\nthree"));
+  EXPECT_EQ(Row(5), Shown(""));
+}
+
+TEST_F(TextViewer, ALoneCarriageReturnSplitsAndSwallowsTheNextCharacter) {
+  const std::string path = Write("CR.DOC", "ab\rcd\r\nef");
+  EXPECT_FALSE(View(path));
+  EXPECT_EQ(Row(4), Shown("ab"));
+  EXPECT_EQ(Row(5), Shown("d"));
+  EXPECT_EQ(Row(6), Shown("ef"));
+  // In a one-row window: Down twice shows the third line, Up the second.
+  Reset();
+  Repeat(2, key::Down);
+  Repeat(1, key::Up);
+  try {
+    ViewTextFile(path, 0, 14, 3, 1, 5, 80, 31, 0, 3);
+  } catch (const ScriptEnd&) {
+  }
+  EXPECT_EQ(Row(4), Shown("d"));
+}
+
+TEST(ViewerText, PreparationReplacesTabsAndTrimsLineEndsAtTheEnd) {
+  EXPECT_EQ(PrepareViewerText(""), " ");
+  EXPECT_EQ(PrepareViewerText("\r\n\r\n"), " ");
+  EXPECT_EQ(PrepareViewerText("a\tb\r\n"), "a b ");
+  EXPECT_EQ(PrepareViewerText("a\r\n\n"), "a\r\n\n ");  // only whole CR LF pairs
+  EXPECT_EQ(PrepareViewerText("a\r"), "a\r ");
+  EXPECT_EQ(PrepareViewerText(std::string(40000, 'x')).size(), 32001u);
+}
+
+TEST(ViewerText, LineStartsForwardAndBack) {
+  const std::string t = PrepareViewerText("ab\rcd\r\n\r\nef");  // a1 b2 CR3 c4 d5 CR6 LF7 CR8 LF9 e10 f11
+  EXPECT_EQ(NextLineStart(t, 1), 5);   // the lone CR swallows c
+  EXPECT_EQ(NextLineStart(t, 5), 8);
+  EXPECT_EQ(NextLineStart(t, 8), 10);  // the empty line
+  EXPECT_EQ(NextLineStart(t, 10), 12); // no CR: the closing blank
+  EXPECT_EQ(PreviousLineStart(t, 10), 8);
+  EXPECT_EQ(PreviousLineStart(t, 8), 5);
+  EXPECT_EQ(PreviousLineStart(t, 5), 1);
+  EXPECT_EQ(PreviousLineStart(t, 12), 10);
+  EXPECT_EQ(PreviousLineStart(t, 2), 1);
+  EXPECT_EQ(PreviousLineStart(t, 1), 1);
+}
+
+TEST_F(TextViewer, TabsBecomeSingleBlanksAndBytesArePassedThrough) {
+  EXPECT_FALSE(View(Write("TAB.DOC", "a\tb\t\tc \xB0\xDB\x01")));
+  EXPECT_EQ(Row(4), Shown("a b  c \xB0\xDB\x01"));
+}
+
+TEST_F(TextViewer, OnlyTheFirst32000BytesAreShown) {
+  std::string text;
+  char buf[16];
+  for (int k = 0; k < 4000; ++k) {
+    std::snprintf(buf, sizeof buf, "%08d\r\n", k);
+    text += buf;  // 10 bytes a line: the limit ends right after line 3199
+  }
+  Key(key::End);
+  EXPECT_FALSE(View(Write("BIG.DOC", text)));
+  EXPECT_EQ(Row(21), Shown("00003199"));
+  EXPECT_EQ(Row(22), Shown(""));
+}
+
+TEST_F(TextViewer, TitleIsTheNameWithoutDirectoryAndOnlyWhenItFits) {
+  // W = 76: a title of 69 characters is shown, one of 70 (W - 6) is not.
+  const std::string fits(69, 'f');
+  const std::string tooLong(70, 'g');
+  EXPECT_FALSE(View(Write(fits, "x")));
+  EXPECT_NE(RowText(3).find(fits), std::string::npos);
+  EXPECT_EQ(RowText(3).find(dir_), std::string::npos);
+  Reset();
+  EXPECT_FALSE(View(Write(tooLong, "x")));
+  EXPECT_EQ(RowText(3, 2, 79), std::string(78, '\xCD'));
+}
+
+TEST_F(TextViewer, OtherKeysBeep) {
+  Keys("x");
+  Key(key::F1);
+  Key(key::Esc);
+  EXPECT_TRUE(View(Write("A.DOC", "abc")));
+  EXPECT_EQ(BeepCount(), 2);
+}
+
+TEST_F(TextViewer, MouseOnAddsScrollAndCloseButtonsInTheFrameColours) {
+  EXPECT_FALSE(View(Write("A.DOC", "abc"), 1));
+  EXPECT_EQ(RowText(23, 70, 78), "[\x11 \x1E \x1F \x10]");
+  EXPECT_EQ(RowText(3, 2, 4), "[\xFE]");
+  EXPECT_EQ(AttrAt(23, 71), 31);
+  EXPECT_EQ(AttrAt(3, 3), 31);
+}
+
+struct ClickCase {
+  const char* what;
+  int row, col;
+  bool closes;
+};
+std::ostream& operator<<(std::ostream& o, const ClickCase& c) { return o << c.what; }
+
+class TextViewerClicks : public ::testing::TestWithParam<ClickCase> {};
+
+TEST_P(TextViewerClicks, CloseOnlyOnTheSquareOrOutside) {
+  char pattern[] = "/tmp/jdesk-viewer-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string path = std::string(pattern) + "/A.DOC";
+  std::ofstream(path, std::ios::binary) << "abc";
+  Reset();
+  Click(GetParam().row, GetParam().col);
+  Wait(0.2);
+  Key(key::Esc);
+  ViewTextFile(path, 1, 14, 3, 1, 23, 80, 31, 0, 3);
+  fs::remove_all(pattern);
+  EXPECT_EQ(!ScriptDone(), GetParam().closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, TextViewerClicks,
+                         ::testing::Values(ClickCase{"close square", 3, 3, true},
+                                           ClickCase{"above the frame", 1, 40, true},
+                                           ClickCase{"below the frame", 24, 40, true},
+                                           ClickCase{"bracket of the close button", 3, 2, false},
+                                           ClickCase{"inside", 10, 40, false},
+                                           ClickCase{"bottom border, no button", 23, 20, false}));
+
+TEST_F(TextViewer, HeldScrollButtonsRepeatOneStepPerPass) {
+  const std::string path = Write("A.DOC", Numbered(60));
+  Mouse(1, 23, 75);  // the down arrow, held until the script runs out
+  EXPECT_FALSE(View(path, 1));
+  // Down repeats until the last line reaches the last row, then stops.
+  EXPECT_EQ(Row(4), Shown("line 42"));
+  EXPECT_EQ(Row(22), Shown("line 60"));
+
+  Reset();
+  Mouse(1, 23, 77);  // right arrow
+  Wait(0.05);
+  Mouse(0, 23, 77);
+  Wait(0.05);
+  Mouse(1, 23, 71);  // left arrow: back to column 1 and no further
+  EXPECT_FALSE(View(Write("L.DOC", std::string(200, 'x') + "abcdefghijklmnopqrstuvwxyz"), 1));
+  EXPECT_EQ(Row(4), std::string(76, 'x'));
+
+  Reset();
+  Mouse(1, 23, 77);
+  Wait(0.05);
+  Mouse(0, 23, 77);
+  EXPECT_FALSE(View(Write("L.DOC", std::string(2, 'x') + "abcdefghijklmnopqrstuvwxyz"), 1));
+  EXPECT_NE(Row(4).substr(0, 2), "xx");  // scrolled by more than one step
+}
+
+TEST_F(TextViewer, UpArrowButtonScrollsBack) {
+  const std::string path = Write("A.DOC", Numbered(60));
+  Key(key::PgDn);
+  Wait(0.05);
+  Mouse(1, 23, 73);
+  EXPECT_FALSE(View(path, 1));
+  EXPECT_EQ(Row(4), Shown("line 1"));
+}
+
+}  // namespace
