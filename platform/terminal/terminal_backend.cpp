@@ -1,12 +1,263 @@
-// Placeholder until the terminal backend lands: replaced as a whole.
+// The real jdesk's backend: the emulated PC on a POSIX terminal.
+//
+// Start-up happens in a static initialiser of this file, before main():
+// app/main.cpp calls StartUp() first, and start-up already asks the emulated
+// BIOS which display is fitted, so the machine must be reset for the
+// terminal's colour ability before any program code runs. Without a terminal
+// on standard input and output the program stops there with a one-line
+// message and exit status 1, leaving the terminal untouched.
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+#if defined(__APPLE__)
+#include <mach-o/dyld.h>
+#endif
+
 #include "platform/backend.h"
+#include "platform/pc.h"
+#include "platform/terminal/capabilities.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/session.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view kTooSmall = "jdesk needs a window of at least 80x25 - please enlarge it.";
+
+struct Backend {
+  bool started = false;
+  terminal::Capabilities caps;
+  terminal::Shown shown;
+  terminal::KeyDecoder decoder;
+  Clock::time_point epoch = Clock::now();
+  double escSince = -1;  // when a lone Esc began waiting, or -1
+  bool tooSmall = false;
+  int pointerRow = 13;   // last position the terminal reported
+  int pointerColumn = 40;
+  std::string out;
+};
+
+Backend& B() {
+  static Backend backend;
+  return backend;
+}
+
+double Elapsed() { return std::chrono::duration<double>(Clock::now() - B().epoch).count(); }
+
+void Start() {
+  if (!terminal::session::IsTerminal(STDIN_FILENO, STDOUT_FILENO)) {
+    std::fputs("jdesk: standard input and output must be a terminal\n", stderr);
+    std::exit(1);
+  }
+  Backend& b = B();
+  b.caps = terminal::DetectCapabilities(STDOUT_FILENO);
+  b.decoder.extra = b.caps.keys;
+  pc::core::ResetMachine(b.caps.mode == terminal::ColourMode::Mono ? pc::core::Adapter::VgaMono
+                                                               : pc::core::Adapter::VgaColour);
+  terminal::session::Begin(STDIN_FILENO, STDOUT_FILENO, b.caps);
+  b.started = true;
+}
+
+[[maybe_unused]] const bool kStarted = (Start(), true);
+
+// The pointer cell as the program would see it drawn by the mouse driver.
+void PointerCell(int& row, int& column) {
+  Backend& b = B();
+  row = column = 0;
+  if (!pc::MousePointerVisible()) return;
+  if (pc::core::MouseReportsPending()) {
+    // The driver draws the pointer where the mouse is, even before the
+    // program has read the report.
+    row = b.pointerRow;
+    column = b.pointerColumn;
+    return;
+  }
+  int buttons = 0, x = 0, y = 0;
+  pc::MouseDriverStatus(buttons, x, y);  // nothing pending: a plain read
+  row = y / 8 + 1;
+  column = x / 8 + 1;
+}
+
+void ShowTooSmallNotice() {
+  std::string s = "\x1b[0m\x1b[H\x1b[2J";
+  s += kTooSmall;
+  terminal::session::Write(s);
+}
+
+void Render() {
+  Backend& b = B();
+  if (!b.started || !terminal::session::Active()) return;
+  if (terminal::session::TakeRepaintRequest()) {
+    b.shown.known = false;
+    b.tooSmall = false;
+  }
+  int rows = 0, columns = 0;
+  terminal::session::WindowSize(rows, columns);
+  if (rows < pc::kRows || columns < pc::kColumns) {
+    if (!b.tooSmall) ShowTooSmallNotice();
+    b.tooSmall = true;
+    b.shown = terminal::Shown{};
+    return;
+  }
+  if (b.tooSmall) {
+    b.tooSmall = false;
+    b.shown = terminal::Shown{};
+  }
+  if (!pc::core::TakePageChanged() && b.shown.known) return;
+
+  terminal::Frame frame;
+  frame.page = pc::TextPage();
+  frame.blinking = pc::BlinkEnabled();
+  frame.mode = b.caps.mode;
+  frame.utf8 = b.caps.utf8;
+  pc::GetCursorPosition(frame.cursorRow, frame.cursorColumn);
+  frame.cursorVisible = pc::CursorVisible();
+  int start = 0, end = 0;
+  pc::GetCursorShape(start, end);
+  frame.cursorShape = terminal::ShapeForScanLines(start, end);
+  PointerCell(frame.pointerRow, frame.pointerColumn);
+
+  b.out.clear();
+  terminal::Render(b.shown, frame, b.out);
+  terminal::session::Write(b.out);
+}
+
+// The terminal is gone (hang-up): end as on SIGHUP.
+[[noreturn]] void HangUp() {
+  terminal::session::End();
+  ::signal(SIGHUP, SIG_DFL);
+  ::raise(SIGHUP);
+  std::_Exit(129);
+}
+
+// Hands decoded input to the emulated PC. Returns true when anything arrived.
+bool Deliver(const std::vector<terminal::InputEvent>& events) {
+  Backend& b = B();
+  for (const terminal::InputEvent& e : events) {
+    const int row = std::clamp(e.row, 1, pc::kRows);
+    const int column = std::clamp(e.column, 1, pc::kColumns);
+    switch (e.kind) {
+      case terminal::InputEvent::Kind::Key:
+        pc::core::PushKey(e.key);
+        break;
+      case terminal::InputEvent::Kind::Mouse:
+        pc::core::PushMouseReport(e.buttons, row, column);
+        b.pointerRow = row;
+        b.pointerColumn = column;
+        break;
+      case terminal::InputEvent::Kind::Motion:
+        pc::core::PushMouseMotion(row, column);
+        b.pointerRow = row;
+        b.pointerColumn = column;
+        break;
+    }
+  }
+  return !events.empty();
+}
+
+// Reads what the terminal has sent. Returns true when an event arrived.
+bool ReadInput() {
+  Backend& b = B();
+  char buffer[4096];
+  const ssize_t n = ::read(terminal::session::InputFd(), buffer, sizeof buffer);
+  if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) HangUp();
+  if (n < 0) return false;
+  std::vector<terminal::InputEvent> events;
+  const bool escWaits = terminal::TakeEvents(b.decoder, std::string_view(buffer, static_cast<std::size_t>(n)), false, events);
+  if (!escWaits) b.escSince = -1;
+  else if (b.escSince < 0) b.escSince = Elapsed();
+  return Deliver(events);
+}
+
+// The Esc delay has passed: a lone Esc is the Esc key.
+bool SettleEscape() {
+  Backend& b = B();
+  b.escSince = -1;
+  std::vector<terminal::InputEvent> events;
+  terminal::TakeEvents(b.decoder, {}, true, events);
+  return Deliver(events);
+}
+
+// Waits until `deadline` (seconds since start) in poll(), taking input as it
+// comes. Returns at the first input when `returnOnInput`.
+void Pump(double deadline, bool returnOnInput) {
+  Backend& b = B();
+  if (!b.started) return;
+  for (;;) {
+    const double now = Elapsed();
+    double wait = deadline - now;
+    if (b.escSince >= 0) wait = std::min(wait, b.escSince + b.caps.escDelay - now);
+    const int timeout = wait <= 0 ? 0 : static_cast<int>(std::min(std::ceil(wait * 1000.0), double{INT_MAX}));
+    pollfd fds[2] = {{terminal::session::InputFd(), POLLIN, 0}, {terminal::session::WakeFd(), POLLIN, 0}};
+    const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
+    bool arrived = false;
+    if (ready > 0) {
+      if (fds[1].revents & POLLIN) {
+        terminal::session::DrainWakeups();
+        Render();  // resize or resume: repaint now
+      }
+      if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) arrived = ReadInput();
+    }
+    if (b.escSince >= 0 && Elapsed() >= b.escSince + b.caps.escDelay) arrived = SettleEscape() || arrived;
+    if (arrived && returnOnInput) return;
+    if (Elapsed() >= deadline) return;
+  }
+}
+
+}  // namespace
+
 namespace pc::backend {
-void WaitForInput(double) {}
-void Sleep(double) {}
-double Now() { return 0; }
-void Present() {}
-void Beep() {}
-std::string ProgramPath() { return ""; }
-void Exit(int status) { std::exit(status); }
+
+void WaitForInput(double seconds) {
+  Render();
+  Pump(Elapsed() + std::max(0.0, seconds), true);
+}
+
+void Sleep(double seconds) {
+  Render();
+  Pump(Elapsed() + std::max(0.0, seconds), false);
+}
+
+double Now() { return Elapsed(); }
+
+void Present() { Render(); }
+
+void Beep() {
+  Render();
+  terminal::session::Write("\a");
+}
+
+std::string ProgramPath() {
+#if defined(__APPLE__)
+  char path[4096];
+  std::uint32_t size = sizeof path;
+  if (_NSGetExecutablePath(path, &size) == 0) return path;
+  return "";
+#else
+  char path[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return "";
+  return std::string(path, static_cast<std::size_t>(n));
+#endif
+}
+
+void Exit(int status) {
+  Render();
+  terminal::session::End();
+  std::exit(status);
+}
+
 }  // namespace pc::backend

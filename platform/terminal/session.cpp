@@ -1,0 +1,254 @@
+#include "platform/terminal/session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace terminal::session {
+namespace {
+
+// Mouse reports: button presses (1000), motion while a button is held
+// (1002), all motion (1003, so that a menu bar can follow a free pointer),
+// in SGR encoding (1006).
+constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+constexpr std::string_view kDefaultCursorShape = "\x1b[0 q";
+constexpr std::string_view kPenReset = "\x1b[0m";
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+// Everything the signal handlers touch is plain data, prepared up front.
+struct State {
+  int in = -1;
+  int out = -1;
+  termios saved{};
+  termios raw{};
+  char enter[512]{};
+  std::size_t enterLength = 0;
+  char leave[512]{};
+  std::size_t leaveLength = 0;
+  int wake[2] = {-1, -1};
+  int savedStderr = -1;  // the real standard error while it is collected
+  int collected = -1;    // temporary file that collects it
+  volatile sig_atomic_t active = 0;
+  volatile sig_atomic_t repaint = 0;
+};
+
+State g;
+
+void WriteRaw(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+void Append(char* buffer, std::size_t& length, std::size_t capacity, std::string_view s) {
+  const std::size_t n = std::min(s.size(), capacity - length);
+  std::memcpy(buffer + length, s.data(), n);
+  length += n;
+}
+
+void Wake() {
+  const char c = 1;
+  if (g.wake[1] < 0) return;
+  [[maybe_unused]] const ssize_t r = ::write(g.wake[1], &c, 1);
+}
+
+void StartCollectingStderr() {
+  if (!::isatty(STDERR_FILENO)) return;  // already going somewhere harmless
+  const char* dir = std::getenv("TMPDIR");
+  std::string path = std::string(dir != nullptr && dir[0] != '\0' ? dir : "/tmp") + "/jdesk-stderr-XXXXXX";
+  const int fd = ::mkstemp(path.data());
+  if (fd < 0) return;
+  ::unlink(path.c_str());
+  g.savedStderr = ::dup(STDERR_FILENO);
+  if (g.savedStderr < 0) {
+    ::close(fd);
+    return;
+  }
+  ::fcntl(g.savedStderr, F_SETFD, FD_CLOEXEC);
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  g.collected = fd;
+  ::dup2(fd, STDERR_FILENO);
+}
+
+// Async-signal-safe: puts the real standard error back and copies out what
+// was collected.
+void StopCollectingStderr() {
+  if (g.savedStderr < 0) return;
+  ::dup2(g.savedStderr, STDERR_FILENO);
+  char buffer[4096];
+  if (::lseek(g.collected, 0, SEEK_SET) == 0) {
+    for (;;) {
+      const ssize_t n = ::read(g.collected, buffer, sizeof buffer);
+      if (n <= 0) break;
+      WriteRaw(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
+    }
+  }
+  [[maybe_unused]] const int r = ::ftruncate(g.collected, 0);
+  ::lseek(g.collected, 0, SEEK_SET);
+}
+
+// Async-signal-safe.
+void Enter() {
+  ::tcsetattr(g.in, TCSADRAIN, &g.raw);
+  WriteRaw(g.out, g.enter, g.enterLength);
+  if (g.savedStderr >= 0) ::dup2(g.collected, STDERR_FILENO);
+  g.active = 1;
+}
+
+void OnEndingSignal(int sig) {
+  End();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void OnStop(int) {
+  const int saved = errno;
+  const bool wasActive = g.active;
+  End();
+  ::signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(SIGTSTP);
+  // Continued.
+  struct sigaction sa{};
+  sa.sa_handler = OnStop;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGTSTP, &sa, nullptr);
+  if (wasActive) Enter();
+  g.repaint = 1;
+  Wake();
+  errno = saved;
+}
+
+void OnRepaintSignal(int) {
+  const int saved = errno;
+  g.repaint = 1;
+  Wake();
+  errno = saved;
+}
+
+void Install(int sig, void (*handler)(int), int flags) {
+  struct sigaction sa{};
+  sa.sa_handler = handler;
+  sa.sa_flags = flags;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(sig, &sa, nullptr);
+}
+
+void EndAtExit() { End(); }
+
+}  // namespace
+
+bool IsTerminal(int in, int out) { return ::isatty(in) == 1 && ::isatty(out) == 1; }
+
+void Begin(int in, int out, const Capabilities& caps) {
+  g.in = in;
+  g.out = out;
+  ::tcgetattr(in, &g.saved);
+  g.raw = g.saved;
+  // Raw input, but ISIG stays so that Ctrl+C interrupts and Ctrl+Z stops.
+  g.raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | INPCK | PARMRK);
+  g.raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  g.raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  g.raw.c_cflag |= CS8;
+  g.raw.c_cc[VMIN] = 1;
+  g.raw.c_cc[VTIME] = 0;
+
+  g.enterLength = 0;
+  Append(g.enter, g.enterLength, sizeof g.enter, caps.enterScreen);
+  Append(g.enter, g.enterLength, sizeof g.enter, caps.hideCursor);
+  Append(g.enter, g.enterLength, sizeof g.enter, kMouseOn);
+  g.leaveLength = 0;
+  Append(g.leave, g.leaveLength, sizeof g.leave, kPenReset);
+  Append(g.leave, g.leaveLength, sizeof g.leave, kMouseOff);
+  Append(g.leave, g.leaveLength, sizeof g.leave, kDefaultCursorShape);
+  Append(g.leave, g.leaveLength, sizeof g.leave, caps.showCursor);
+  Append(g.leave, g.leaveLength, sizeof g.leave, caps.leaveScreen);
+
+  if (::pipe(g.wake) == 0) {
+    for (int fd : g.wake) {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+      ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+  }
+  for (int sig : kEndingSignals) Install(sig, OnEndingSignal, SA_NODEFER | SA_RESETHAND);
+  for (int sig : kCrashSignals) Install(sig, OnEndingSignal, SA_NODEFER | SA_RESETHAND);
+  Install(SIGTSTP, OnStop, 0);
+  Install(SIGCONT, OnRepaintSignal, SA_RESTART);
+  Install(SIGWINCH, OnRepaintSignal, SA_RESTART);
+  std::atexit(EndAtExit);
+
+  StartCollectingStderr();
+  Enter();
+}
+
+void End() {
+  if (!g.active) return;
+  g.active = 0;
+  const int saved = errno;
+  WriteRaw(g.out, g.leave, g.leaveLength);
+  ::tcsetattr(g.in, TCSADRAIN, &g.saved);
+  StopCollectingStderr();
+  errno = saved;
+}
+
+bool Active() { return g.active != 0; }
+
+void Write(std::string_view bytes) {
+  if (bytes.empty()) return;
+  sigset_t hold, previous;
+  sigemptyset(&hold);
+  for (int sig : kEndingSignals) sigaddset(&hold, sig);
+  sigaddset(&hold, SIGTSTP);
+  ::sigprocmask(SIG_BLOCK, &hold, &previous);
+  if (g.active) WriteRaw(g.out, bytes.data(), bytes.size());
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+int InputFd() { return g.in; }
+int WakeFd() { return g.wake[0]; }
+
+void DrainWakeups() {
+  char buffer[64];
+  while (g.wake[0] >= 0 && ::read(g.wake[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+bool TakeRepaintRequest() {
+  if (!g.repaint) return false;
+  g.repaint = 0;
+  return true;
+}
+
+void WindowSize(int& rows, int& columns) {
+  winsize ws{};
+  if (::ioctl(g.out, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows = ws.ws_row;
+    columns = ws.ws_col;
+    return;
+  }
+  rows = 25;
+  columns = 80;
+}
+
+}  // namespace terminal::session
