@@ -1,0 +1,116 @@
+// A fresh run of the application on the test backend: a machine with the
+// given adapter, the current directory an empty temporary one, no installed
+// data, the program in a directory of its own, and start-up done (its
+// notice dismissed with a key).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/globals.h"
+#include "app/screens.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/printer.h"
+#include "platform/test/test_backend.h"
+
+namespace apptest {
+
+namespace fs = std::filesystem;
+
+inline fs::path MakeTempDir() {
+  std::string pattern = (fs::temp_directory_path() / "jdesk-app-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+inline void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+inline std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class AppSession : public ::testing::Test {
+ protected:
+  // Sets the machine up; StartUp runs unless the test asks for it itself.
+  void Begin(pc::core::Adapter adapter = pc::core::Adapter::VgaColour, bool startUp = true) {
+    pc::test::Reset(adapter);
+    pc::test::SetProgramPath((bin_ / "jdesk").string());
+    if (startUp) {
+      pc::test::Keys(" ");
+      StartUp();
+    }
+  }
+
+  void SetUp() override {
+    home_ = fs::current_path();
+    root_ = MakeTempDir();
+    work_ = root_ / "work";
+    data_ = root_ / "data";
+    bin_ = root_ / "bin";
+    fs::create_directories(work_);
+    fs::create_directories(data_);
+    fs::create_directories(bin_);
+    fs::current_path(work_);
+    const char* old = ::getenv("JDESK_DATA_DIR");
+    hadDataDir_ = old != nullptr;
+    if (hadDataDir_) oldDataDir_ = old;
+    ::setenv("JDESK_DATA_DIR", data_.c_str(), 1);
+    const char* lpt = ::getenv("JDESK_LPT1");
+    hadLpt1_ = lpt != nullptr;
+    if (hadLpt1_) oldLpt1_ = lpt;
+    ::setenv("JDESK_LPT1", (root_ / "lpt1.out").c_str(), 1);
+    MenuContext = 0;
+    Begin();
+  }
+
+  void TearDown() override {
+    pc::CloseAllFiles();
+    pc::PrinterCloseAll();
+    fs::current_path(home_);
+    if (hadDataDir_) ::setenv("JDESK_DATA_DIR", oldDataDir_.c_str(), 1);
+    else ::unsetenv("JDESK_DATA_DIR");
+    if (hadLpt1_) ::setenv("JDESK_LPT1", oldLpt1_.c_str(), 1);
+    else ::unsetenv("JDESK_LPT1");
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  // Runs the program from `first` until it ends; true when it ended by
+  // itself (false: it was still waiting for input when the script ran out).
+  static bool Run(Screen first = Screen::MainMenu) {
+    try {
+      RunProgram(first);
+      return true;
+    } catch (const pc::test::ScriptEnd&) {
+      return false;
+    }
+  }
+
+  fs::path home_, root_, work_, data_, bin_;
+  bool hadDataDir_ = false, hadLpt1_ = false;
+  std::string oldDataDir_, oldLpt1_;
+};
+
+// The page as text, row by row, for failure messages.
+inline std::string Page() {
+  std::string out;
+  for (int row = 1; row <= 25; ++row) out += cp437::ToUtf8(pc::test::RowText(row)) + "\n";
+  return out;
+}
+
+// Whether the page shows `text` at row, col.
+inline bool Shows(int row, int col, const std::string& text) {
+  return pc::test::RowText(row, col, col + static_cast<int>(text.size()) - 1) == text;
+}
+
+}  // namespace apptest
