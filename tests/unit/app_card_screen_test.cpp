@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/screens.h"
 #include "platform/pc.h"
+#include "platform/printer.h"
 #include "tests/unit/app_session.h"
 #include "toolkit/display/library_writer.h"
 
@@ -134,6 +135,102 @@ TEST_F(CardScreenTest, GlossaryViewerOpensOverTheCardAndTheBarFollows) {
   t::Key(key::Esc);  // leaves the viewer
   t::Key(key::Esc);  // leaves the card
   EXPECT_EQ(CardScreenMenu(), Screen::MultiIoMenu);
+}
+
+TEST_F(CardScreenTest, PrintListOpensAfterAPauseAndEscBringsTheBarBack) {
+  WriteCards(work_);
+  CardScreenName = "gw232";
+  MenuContext = 4;
+  ASSERT_EQ(ShowCard(), Screen::CardMenu);
+  t::Keys("p");
+  EXPECT_THROW(CardScreenMenu(), t::ScriptEnd);
+  ASSERT_EQ(t::Pauses().size(), 1u);
+  EXPECT_DOUBLE_EQ(t::Pauses()[0], 0.15);
+  EXPECT_TRUE(Shows(1, 50, "Print/Export"));
+  EXPECT_EQ(t::AttrAt(1, 50), 14);  // the title stays chosen under its list
+  bool listed = false;
+  for (int row = 2; row <= 10; ++row) listed = listed || t::RowText(row).find("EXPORT AS ASCII FILE") != std::string::npos;
+  EXPECT_TRUE(listed) << apptest::Page();
+
+  // Esc, and the list's own return item, both give the bar back.
+  for (const std::string& leave : {key::Esc, std::string("r")}) {
+    Begin();
+    ASSERT_EQ(ShowCard(), Screen::CardMenu);
+    t::Keys("p");
+    t::Key(leave);
+    EXPECT_THROW(CardScreenMenu(), t::ScriptEnd);
+    EXPECT_TRUE(ShowsBar()) << apptest::Page();
+    EXPECT_TRUE(ShowsCard("GW232 LAYOUT"));
+  }
+  t::Key(key::Esc);
+  EXPECT_EQ(CardScreenMenu(), Screen::SerialMenu);
+}
+
+// Left in the print list moves to the glossary title and opens the
+// glossary as if it had been chosen on the bar; Right opens the info window.
+TEST_F(CardScreenTest, LeftAndRightInThePrintListActOnTheNeighbouringTitle) {
+  WriteCards(work_);
+  CardScreenName = "gw232";
+  MenuContext = 2;
+  ASSERT_EQ(ShowCard(), Screen::CardMenu);
+  t::Keys("p");
+  t::Key(key::Left);
+  EXPECT_THROW(CardScreenMenu(), t::ScriptEnd);
+  EXPECT_TRUE(ShowsMissingFilesWindow()) << apptest::Page();  // no glossary here
+  EXPECT_EQ(t::Pauses(), (std::vector<double>{0.15, 0.15}));
+  EXPECT_EQ(MenuCol, 21);
+  EXPECT_EQ(BarChoice, 2);
+
+  Begin();
+  ASSERT_EQ(ShowCard(), Screen::CardMenu);
+  t::Keys("p");
+  t::Key(key::Right);
+  EXPECT_THROW(CardScreenMenu(), t::ScriptEnd);
+  EXPECT_EQ(BarChoice, 4);
+  EXPECT_NE(apptest::Page().find("COM1"), std::string::npos) << apptest::Page();
+
+  Begin();
+  ASSERT_EQ(ShowCard(), Screen::CardMenu);
+  t::Keys("p");
+  t::Key(key::Right);
+  t::Key(key::Esc);  // closes the info window
+  t::Key(key::Esc);  // leaves the card
+  EXPECT_EQ(CardScreenMenu(), Screen::MultiIoMenu);
+}
+
+TEST_F(CardScreenTest, InfoWindowRestoresTheCardAndTheBarFollows) {
+  WriteCards(work_);
+  CardScreenName = "gw232c";
+  MenuContext = 1;
+  ASSERT_EQ(ShowCard(), Screen::CardMenu);
+  t::Keys("i");
+  t::Key(key::Esc);
+  EXPECT_THROW(CardScreenMenu(), t::ScriptEnd);
+  EXPECT_TRUE(ShowsBar()) << apptest::Page();
+  EXPECT_TRUE(ShowsCard("GW232C LAYOUT"));
+  EXPECT_EQ(apptest::Page().find("COM1"), std::string::npos);
+}
+
+// A printer fault during a printout abandons the card screen and its bar:
+// the message, then the main menu.
+TEST_F(CardScreenTest, PrinterFaultFromTheBarLeadsToTheMainMenu) {
+  WriteCards(work_);
+  t::Keys("s");
+  t::Key(key::Enter);
+  t::Keys("ppn");
+  pc::InjectPrinterFault(27);
+  EXPECT_FALSE(Run());
+  EXPECT_NE(t::RowText(13).find("PRINTER NOT READY"), std::string::npos) << apptest::Page();
+
+  Begin();
+  t::Keys("s");
+  t::Key(key::Enter);
+  t::Keys("ppn ");
+  pc::InjectPrinterFault(27);
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(Shows(2, 18, "JUMPERDESK MAIN MENU ")) << apptest::Page();
+  EXPECT_EQ(pc::PrinterOpenCount(), 0);
+  EXPECT_EQ(pc::OpenFileCount(), 0);
 }
 
 TEST_F(CardScreenTest, MissingLibraryShowsTheFilesMissingWindowThenTheMainMenu) {
