@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A terminal often sends a quick click's press and release together, while
+// the engines read the button state more than once per click (a status read,
+// then the click test, which looks again 0.05 s later). A release therefore
+// reaches the mouse driver no sooner than this after its press, as a
+// finger's click would.
+constexpr double kMinimumHold = 0.02;
+
 constexpr std::string_view kTooSmall = "jdesk needs a window of at least 80x25 - please enlarge it.";
 
 struct Backend {
@@ -47,6 +55,13 @@ struct Backend {
   bool tooSmall = false;
   int pointerRow = 13;   // last position the terminal reported
   int pointerColumn = 40;
+  struct DueReport {
+    double due;
+    terminal::InputEvent event;
+  };
+  std::deque<DueReport> mouse;  // mouse reports held back, in order
+  int buttons = 0;              // button word last handed to the driver
+  double pressDue = -1;         // when the last press reaches the driver
   std::string out;
 };
 
@@ -143,29 +158,52 @@ void Render() {
   std::_Exit(129);
 }
 
-// Hands decoded input to the emulated PC. Returns true when anything arrived.
-bool Deliver(const std::vector<terminal::InputEvent>& events) {
+void HandToDriver(const terminal::InputEvent& e) {
   Backend& b = B();
-  for (const terminal::InputEvent& e : events) {
-    const int row = std::clamp(e.row, 1, pc::kRows);
-    const int column = std::clamp(e.column, 1, pc::kColumns);
-    switch (e.kind) {
-      case terminal::InputEvent::Kind::Key:
-        pc::core::PushKey(e.key);
-        break;
-      case terminal::InputEvent::Kind::Mouse:
-        pc::core::PushMouseReport(e.buttons, row, column);
-        b.pointerRow = row;
-        b.pointerColumn = column;
-        break;
-      case terminal::InputEvent::Kind::Motion:
-        pc::core::PushMouseMotion(row, column);
-        b.pointerRow = row;
-        b.pointerColumn = column;
-        break;
-    }
+  if (e.kind == terminal::InputEvent::Kind::Motion) {
+    pc::core::PushMouseMotion(e.row, e.column);
+    return;
   }
-  return !events.empty();
+  b.buttons = e.buttons;
+  pc::core::PushMouseReport(e.buttons, e.row, e.column);
+}
+
+// Hands held-back mouse reports whose time has come to the driver. Returns
+// true when any were.
+bool ReleaseDueReports() {
+  Backend& b = B();
+  bool any = false;
+  while (!b.mouse.empty() && b.mouse.front().due <= Elapsed()) {
+    HandToDriver(b.mouse.front().event);
+    b.mouse.pop_front();
+    any = true;
+  }
+  return any;
+}
+
+// Hands decoded input to the emulated PC. Returns true when anything arrived.
+bool Deliver(std::vector<terminal::InputEvent>& events) {
+  Backend& b = B();
+  bool any = false;
+  for (terminal::InputEvent& e : events) {
+    if (e.kind == terminal::InputEvent::Kind::Key) {
+      pc::core::PushKey(e.key);
+      any = true;
+      continue;
+    }
+    e.row = std::clamp(e.row, 1, pc::kRows);
+    e.column = std::clamp(e.column, 1, pc::kColumns);
+    b.pointerRow = e.row;
+    b.pointerColumn = e.column;
+    const int held = b.mouse.empty() ? b.buttons : b.mouse.back().event.buttons;
+    double due = b.mouse.empty() ? 0 : b.mouse.back().due;
+    if (e.kind == terminal::InputEvent::Kind::Mouse) {
+      if (held & ~e.buttons) due = std::max(due, b.pressDue + kMinimumHold);  // a release
+      if (e.buttons & ~held) b.pressDue = due = std::max(due, Elapsed());    // a press
+    }
+    b.mouse.push_back({due, e});
+  }
+  return ReleaseDueReports() || any;
 }
 
 // Reads what the terminal has sent. Returns true when an event arrived.
@@ -200,6 +238,7 @@ void Pump(double deadline, bool returnOnInput) {
     const double now = Elapsed();
     double wait = deadline - now;
     if (b.escSince >= 0) wait = std::min(wait, b.escSince + b.caps.escDelay - now);
+    if (!b.mouse.empty()) wait = std::min(wait, b.mouse.front().due - now);
     const int timeout = wait <= 0 ? 0 : static_cast<int>(std::min(std::ceil(wait * 1000.0), double{INT_MAX}));
     pollfd fds[2] = {{terminal::session::InputFd(), POLLIN, 0}, {terminal::session::WakeFd(), POLLIN, 0}};
     const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
@@ -212,6 +251,7 @@ void Pump(double deadline, bool returnOnInput) {
       if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) arrived = ReadInput();
     }
     if (b.escSince >= 0 && Elapsed() >= b.escSince + b.caps.escDelay) arrived = SettleEscape() || arrived;
+    arrived = ReleaseDueReports() || arrived;
     if (arrived && returnOnInput) return;
     if (Elapsed() >= deadline) return;
   }

@@ -1,0 +1,377 @@
+#include "tests/e2e/support/pty_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/cp437.h"
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The VGA text palette: how the program's truecolour output names PC colours.
+constexpr std::uint8_t kVga[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+// ANSI colour index -> PC colour number.
+constexpr int kAnsiToPc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error("write to the pseudo-terminal failed");
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> p;
+  for (std::string& s : strings) p.push_back(s.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+// In the child: runs the program or reports why not with exit status 127.
+[[noreturn]] void Exec(const Options& options, std::vector<std::string> environment) {
+  if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0) ::_exit(127);
+  std::vector<std::string> argv = {options.executable};
+  argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
+  auto args = Pointers(argv);
+  auto env = Pointers(environment);
+  ::execve(options.executable.c_str(), args.data(), env.data());
+  ::_exit(127);
+}
+
+}  // namespace
+
+std::vector<std::string> ChildEnvironment(const Options& options) {
+  std::vector<std::string> env;
+  for (const char* name : {"PATH", "HOME", "USER", "TMPDIR"})
+    if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
+  env.insert(env.end(), {"TERM=xterm-256color", "COLORTERM=truecolor", "LANG=C.UTF-8"});
+  for (const std::string& e : options.environment) {
+    const std::string name = e.substr(0, e.find('='));
+    std::erase_if(env, [&](const std::string& x) { return x.compare(0, name.size() + 1, name + "=") == 0; });
+    if (e.find('=') != std::string::npos) env.push_back(e);
+  }
+  return env;
+}
+
+struct TerminalCallbacks {
+  static int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
+    auto* t = static_cast<Terminal*>(user);
+    switch (prop) {
+      case VTERM_PROP_ALTSCREEN: t->altScreen_ = value->boolean != 0; break;
+      case VTERM_PROP_CURSORVISIBLE: t->cursorVisible_ = value->boolean != 0; break;
+      case VTERM_PROP_MOUSE: t->mouseMode_ = value->number; break;
+      default: break;
+    }
+    return 1;
+  }
+  static int Bell(void* user) {
+    ++static_cast<Terminal*>(user)->bells_;
+    return 1;
+  }
+  static void Output(const char* bytes, std::size_t n, void* user) {
+    auto* t = static_cast<Terminal*>(user);
+    if (t->master_ >= 0) WriteAll(t->master_, std::string_view(bytes, n));
+  }
+};
+
+namespace {
+const VTermScreenCallbacks kScreenCallbacks = {
+    nullptr, nullptr, nullptr, &TerminalCallbacks::SetTermProp, &TerminalCallbacks::Bell, nullptr, nullptr, nullptr,
+};
+}  // namespace
+
+Terminal::Terminal(const Options& options) : rows_(options.rows), columns_(options.columns) {
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows_);
+  ws.ws_col = static_cast<unsigned short>(columns_);
+  if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty failed");
+  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  vt_ = vterm_new(rows_, columns_);
+  vterm_set_utf8(vt_, 1);
+  screen_ = vterm_obtain_screen(vt_);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
+  vterm_output_set_callback(vt_, &TerminalCallbacks::Output, this);
+  vterm_screen_reset(screen_, 1);
+
+  std::vector<std::string> environment = ChildEnvironment(options);
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    ::setsid();
+    ::ioctl(slave_, TIOCSCTTY, 0);
+    ::dup2(slave_, 0);
+    ::dup2(slave_, 1);
+    ::dup2(slave_, 2);
+    Exec(options, std::move(environment));
+  }
+}
+
+Terminal::~Terminal() {
+  if (!exited_ && pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    Reap(true);
+  }
+  if (master_ >= 0) ::close(master_);
+  if (slave_ >= 0) ::close(slave_);
+  if (vt_ != nullptr) vterm_free(vt_);
+}
+
+void Terminal::Send(std::string_view bytes) { WriteAll(master_, bytes); }
+
+void Terminal::Feed(const char* bytes, std::size_t n) {
+  output_.append(bytes, n);
+  vterm_input_write(vt_, bytes, n);
+}
+
+void Terminal::Pump(double seconds) {
+  const auto start = Clock::now();
+  char buffer[8192];
+  for (;;) {
+    const double left = seconds - Since(start);
+    pollfd fd{master_, POLLIN, 0};
+    const int ready = ::poll(&fd, 1, left > 0 ? static_cast<int>(left * 1000) + 1 : 0);
+    if (ready > 0 && (fd.revents & POLLIN)) {
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n > 0) Feed(buffer, static_cast<std::size_t>(n));
+    }
+    if (Since(start) >= seconds) break;
+  }
+  vterm_screen_flush_damage(screen_);
+}
+
+bool Terminal::WaitFor(const std::function<bool()>& condition, double timeout) {
+  const auto start = Clock::now();
+  for (;;) {
+    if (condition()) return true;
+    if (Since(start) > timeout) return false;
+    Pump(0.02);
+    Reap(false);
+  }
+}
+
+bool Terminal::WaitForText(int row, int column, std::string_view utf8, double timeout) {
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++length) cp437::DecodeUtf8(utf8, i);
+  return WaitFor([&] { return Text(row, column, static_cast<int>(length)) == utf8; }, timeout);
+}
+
+void Terminal::Settle(double quiet, double timeout) {
+  const auto start = Clock::now();
+  std::size_t seen = output_.size();
+  auto lastChange = Clock::now();
+  while (Since(start) < timeout) {
+    Pump(0.02);
+    if (output_.size() != seen) {
+      seen = output_.size();
+      lastChange = Clock::now();
+    } else if (Since(lastChange) >= quiet) {
+      return;
+    }
+  }
+}
+
+char32_t Terminal::CharAt(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return cell.chars[0] == 0 ? U' ' : cell.chars[0];
+}
+
+int Terminal::Cp437At(int row, int column) const { return cp437::FromUnicode(CharAt(row, column)); }
+
+std::string Terminal::Text(int row, int column, int length) const {
+  std::string s;
+  for (int c = column; c < column + length && c <= columns_; ++c) cp437::AppendUtf8(s, CharAt(row, c));
+  return s;
+}
+
+std::string Terminal::RowText(int row) const { return Text(row, 1, columns_); }
+
+namespace {
+int PcColour(const VTermScreen* screen, VTermColor colour, bool background) {
+  if (background ? VTERM_COLOR_IS_DEFAULT_BG(&colour) : VTERM_COLOR_IS_DEFAULT_FG(&colour)) return -1;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx < 16 ? kAnsiToPc[colour.indexed.idx] : -2;
+  vterm_screen_convert_color_to_rgb(screen, &colour);
+  for (int pc = 0; pc < 16; ++pc)
+    if (colour.rgb.red == kVga[pc][0] && colour.rgb.green == kVga[pc][1] && colour.rgb.blue == kVga[pc][2]) return pc;
+  return -2;
+}
+}  // namespace
+
+int Terminal::Foreground(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return PcColour(screen_, cell.fg, false);
+}
+
+int Terminal::Background(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return PcColour(screen_, cell.bg, true);
+}
+
+CellAttributes Terminal::Attributes(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return {cell.attrs.bold != 0, cell.attrs.underline != 0, cell.attrs.blink != 0, cell.attrs.reverse != 0};
+}
+
+std::string Terminal::Dump() const {
+  std::string s;
+  for (int r = 1; r <= rows_; ++r) s += RowText(r) + "\n";
+  return s;
+}
+
+void Terminal::Resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  vterm_set_size(vt_, rows, columns);
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(columns);
+  ::ioctl(master_, TIOCSWINSZ, &ws);  // the kernel sends SIGWINCH
+}
+
+void Terminal::Signal(int signal) {
+  if (!exited_) ::kill(pid_, signal);
+}
+
+bool Terminal::Reap(bool wait) {
+  if (exited_) return true;
+  int status = 0;
+  const pid_t r = ::waitpid(pid_, &status, wait ? 0 : WNOHANG);
+  if (r == pid_) {
+    exited_ = true;
+    status_ = status;
+  }
+  return exited_;
+}
+
+bool Terminal::WaitExit(double timeout) {
+  const auto start = Clock::now();
+  while (!Reap(false)) {
+    if (Since(start) > timeout) return false;
+    Pump(0.02);
+  }
+  // What it wrote before it ended is still in the pseudo-terminal.
+  std::size_t seen;
+  do {
+    seen = output_.size();
+    Pump(0.05);
+  } while (output_.size() != seen);
+  return true;
+}
+
+termios Terminal::TerminalModes() const {
+  termios t{};
+  ::tcgetattr(slave_, &t);
+  return t;
+}
+
+std::string Terminal::RestoreProblems() const {
+  std::string problems;
+  if (altScreen_) problems += "alternate screen still on; ";
+  if (mouseMode_ != 0) problems += "mouse reports still on; ";
+  if (!cursorVisible_) problems += "cursor still hidden; ";
+  const termios t = TerminalModes();
+  if (!(t.c_lflag & ECHO)) problems += "echo off; ";
+  if (!(t.c_lflag & ICANON)) problems += "canonical input off; ";
+  if (!(t.c_lflag & ISIG)) problems += "signals off; ";
+  if (!(t.c_oflag & OPOST)) problems += "output processing off; ";
+  if (output_.rfind("\x1b[?1006h") != std::string::npos &&
+      output_.rfind("\x1b[?1006l") < output_.rfind("\x1b[?1006h"))
+    problems += "SGR mouse encoding left on; ";
+  return problems;
+}
+
+PipedResult RunWithoutTerminal(const Options& options, double timeout) {
+  int out[2], err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
+  std::vector<std::string> environment = ChildEnvironment(options);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_RDONLY);
+    ::setsid();  // no controlling terminal either
+    ::dup2(null, 0);
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    ::close(out[0]);
+    ::close(err[0]);
+    Exec(options, std::move(environment));
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  PipedResult result;
+  const auto start = Clock::now();
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  int open = 2;
+  char buffer[4096];
+  while (open > 0 && Since(start) < timeout) {
+    if (::poll(fds, 2, 100) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (n <= 0) {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      } else {
+        (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+  }
+  for (pollfd& f : fds)
+    if (f.fd >= 0) ::close(f.fd);
+  while (::waitpid(pid, &result.status, WNOHANG) == 0) {
+    if (Since(start) > timeout) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &result.status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return result;
+}
+
+namespace keys {
+std::string Alt(char letter) { return std::string("\x1b") + letter; }
+std::string MousePress(int row, int column, int button) {
+  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column) + ";" + std::to_string(row) + "M";
+}
+std::string MouseRelease(int row, int column, int button) {
+  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column) + ";" + std::to_string(row) + "m";
+}
+std::string MouseMove(int row, int column) {
+  return "\x1b[<35;" + std::to_string(column) + ";" + std::to_string(row) + "M";
+}
+}  // namespace keys
+
+}  // namespace e2e
