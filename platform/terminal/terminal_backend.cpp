@@ -53,6 +53,8 @@ struct Backend {
   Clock::time_point epoch = Clock::now();
   double escSince = -1;  // when a lone Esc began waiting, or -1
   bool tooSmall = false;
+  int rows = 0;  // the window's size, read at start and after each SIGWINCH/SIGCONT
+  int columns = 0;
   int pointerRow = 13;   // last position the terminal reported
   int pointerColumn = 40;
   struct DueReport {
@@ -115,13 +117,12 @@ void ShowTooSmallNotice() {
 void Render() {
   Backend& b = B();
   if (!b.started || !terminal::session::Active()) return;
-  if (terminal::session::TakeRepaintRequest()) {
+  if (terminal::session::TakeRepaintRequest() || b.rows == 0) {
     b.shown.known = false;
     b.tooSmall = false;
+    terminal::session::WindowSize(b.rows, b.columns);
   }
-  int rows = 0, columns = 0;
-  terminal::session::WindowSize(rows, columns);
-  if (rows < pc::kRows || columns < pc::kColumns) {
+  if (b.rows < pc::kRows || b.columns < pc::kColumns) {
     if (!b.tooSmall) ShowTooSmallNotice();
     b.tooSmall = true;
     b.shown = terminal::Shown{};
