@@ -1,5 +1,6 @@
 #include "tools/slbtool/screen_source.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -165,7 +166,9 @@ class Parser {
         ++next_;
         return;
       }
-      const int valueColumn = static_cast<int>(raw.find(':') + 2);
+      std::size_t valueAt = raw.find(':') + 1;
+      while (valueAt < raw.size() && IsBlank(raw[valueAt])) ++valueAt;
+      const int valueColumn = static_cast<int>(valueAt) + 1;
       if (key == "legend") {
         if (!value.empty()) Fail(LineNumber(), valueColumn, "the legend lines follow on the next lines");
         inLegend = true;
@@ -235,7 +238,7 @@ class Parser {
       Fail(LineNumber(), static_cast<int>(cps.size()) + 1,
            std::string(block) + " line " + std::to_string(row) + " of 25 must end with '|'");
     if (cps.size() != 82)
-      Fail(LineNumber(), static_cast<int>(cps.size()),
+      Fail(LineNumber(), static_cast<int>(std::min<std::size_t>(cps.size(), 82)),
            std::to_string(cps.size() - 2) + " characters between the '|' frames; a screen row has 80");
     return std::vector<char32_t>(cps.begin() + 1, cps.end() - 1);
   }
@@ -305,7 +308,7 @@ std::string CheckedScreenName(const std::string& utf8) {
 
 std::string ScreenNameOfFile(const std::string& path) {
   std::string base = FileName(path);
-  if (base.size() > 4) {
+  if (base.size() >= 4) {
     std::string ext = base.substr(base.size() - 4);
     for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
     if (ext == ".scr") base.resize(base.size() - 4);
