@@ -24,7 +24,10 @@ struct Capabilities {
   std::string showCursor;
   // Key strings the terminal's description names, for the key decoder.
   std::vector<std::pair<std::string, std::string>> keys;
-  double escDelay = 0.05;  // seconds after which a lone Esc is the Esc key
+  // Seconds after which a lone Esc is the Esc key (ESCDELAY in ms may make
+  // it shorter). Inside tmux, its own escape-time (500 ms by default; set
+  // `escape-time 10` in tmux.conf) delays the Esc before it reaches us.
+  double escDelay = 0.05;
 };
 
 // The colour mode from the environment and terminfo's colour count (-1 when
