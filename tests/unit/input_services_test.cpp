@@ -26,6 +26,9 @@ TEST(MouseReset, TellsWhetherADriverIsInstalled) {
 
 TEST(MouseShowHide, SwitchThePointer) {
   Reset();
+  pc::core::PushMouseMotion(3, 3);  // the pointer is drawn once it has been reported
+  int right = 0, left = 0, row = 0, col = 0;
+  MouseStatus(right, left, row, col);
   MouseShow();
   EXPECT_TRUE(pc::MousePointerVisible());
   MouseHide();
