@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#if defined(__APPLE__)
+#include <util.h>
+#else
 #include <pty.h>
+#endif
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -16,8 +20,6 @@
 #include <thread>
 
 #include "platform/cp437.h"
-
-extern char** environ;
 
 namespace e2e {
 namespace {
