@@ -330,6 +330,20 @@ TEST(PickFiles, UntaggingANameLeavesTheOtherEntriesWhole) {
   EXPECT_EQ(p.result, "*AB");
 }
 
+TEST(PickFiles, ABlankTagCharacterStillTogglesTags) {
+  Reset();
+  Keys(" ");
+  Key(key::Up);
+  Keys(" ");  // untags 1 again, moves to 2
+  Keys(" ");  // tags 2
+  Key(key::Enter);
+  TextTable names = Names(3);
+  Pick p;
+  p.tag = ' ';
+  EXPECT_TRUE(Open(names, p));
+  EXPECT_EQ(p.result, " FILE2.BIN");
+}
+
 TEST(PickFiles, EnterWithNothingTaggedReturnsNothing) {
   Reset();
   Key(key::Down);

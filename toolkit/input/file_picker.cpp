@@ -24,7 +24,8 @@ struct Picker {
   char tag;  // 0 = no tagging
   int mouseOn;
   int current = 1, first = 1;
-  std::vector<int> tagged;  // items in the order they were tagged
+  std::vector<int> tagged;      // items in the order they were tagged
+  std::vector<char> isTagged;   // by item number
   bool parked = false;
   int pointerRow = 0, pointerCol = 0;
 };
@@ -40,11 +41,12 @@ std::string TagList(Picker& p) {
   return list;
 }
 
+bool IsTagged(const Picker& p, int item) { return p.isTagged[static_cast<std::size_t>(item)] != 0; }
+
 void SetTag(Picker& p, int item, bool on) {
-  std::string& name = Name(p, item);
-  const bool is = name[0] != ' ';
-  if (is == on) return;
-  name[0] = on ? p.tag : ' ';
+  if (IsTagged(p, item) == on) return;
+  p.isTagged[static_cast<std::size_t>(item)] = on ? 1 : 0;
+  Name(p, item)[0] = on ? p.tag : ' ';
   if (on) {
     p.tagged.push_back(item);
   } else {
@@ -121,10 +123,8 @@ void TagButton(Picker& p, int key, int BoxColour, int ButtonColour) {
   const int button = key == kAltT ? kTagAllButton : key == kAltU ? kUnTagAllButton : kReverseButton;
   PressPickerButton(button, p.top, p.shift, BoxColour, ButtonColour);
   pc::Pause(0.2);
-  for (int item = 1; item <= p.count; ++item) {
-    const bool is = Name(p, item)[0] != ' ';
-    SetTag(p, item, key == kAltT ? true : key == kAltU ? false : !is);
-  }
+  for (int item = 1; item <= p.count; ++item)
+    SetTag(p, item, key == kAltT ? true : key == kAltU ? false : !IsTagged(p, item));
 }
 
 }  // namespace
@@ -132,7 +132,8 @@ void TagButton(Picker& p, int key, int BoxColour, int ButtonColour) {
 void PickFiles(TextTable& Names, std::string& Result, const std::string& Title, const int& Top,
                const int& TagChar, const int& MouseOn, const int& BoxColour, const int& BarColour,
                const int& ButtonColour, const int& Shadow, const int& FrameStyle) {
-  Picker p{Names, CountItems(Names), Top, Shadow == 1 ? 1 : 0, static_cast<char>(TagChar), MouseOn, 1, 1, {}, false, 0, 0};
+  Picker p{Names, CountItems(Names), Top, Shadow == 1 ? 1 : 0, static_cast<char>(TagChar), MouseOn, 1, 1, {}, {}, false, 0, 0};
+  p.isTagged.assign(static_cast<std::size_t>(p.count) + 1, 0);
   for (int item = 1; item <= p.count; ++item) Name(p, item).insert(0, 1, ' ');
   Result.clear();
 
@@ -166,7 +167,7 @@ void PickFiles(TextTable& Names, std::string& Result, const std::string& Title, 
         pc::Beep();
         continue;
       }
-      SetTag(p, p.current, Name(p, p.current)[0] == ' ');
+      SetTag(p, p.current, !IsTagged(p, p.current));
       Result = TagList(p);
       PickerMove(keys::kDown, p.count, p.current, p.first);
     } else if (key == kAltT || key == kAltU || key == kAltR) {
