@@ -179,8 +179,11 @@ std::uint8_t InPort(std::uint16_t port) {
       const double phase = std::fmod(now, kFrame);
       if (phase < kRetraceLength) return static_cast<std::uint8_t>(0x08 | 0x01);
       // Outside the retrace: this read sees none, and the next one will be at
-      // the start of the next frame.
-      WaitUntil(now - phase + kFrame);
+      // the start of the next frame. Right at a frame boundary the rounding
+      // can put that start at now itself, which is the retrace.
+      const double next = now - phase + kFrame;
+      if (next <= now) return static_cast<std::uint8_t>(0x08 | 0x01);
+      WaitUntil(next);
       return m.displayDisable;
     }
     case 0x3BA: {
