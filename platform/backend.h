@@ -49,6 +49,10 @@ void PushMouseMotion(int row, int column);
 // Toggles kept by the BIOS shift status (Insert flips on each Insert key).
 void SetAltDown(bool down);
 bool MouseReportsPending();
+// Whether to draw the pointer: it was shown at some time since the last
+// call (engines show it while polling and hide it before drawing) and the
+// terminal has reported where it is. Clears the "since" part.
+bool TakePointerShown();
 // True while the page or cursor changed since the last call (then clears).
 bool TakePageChanged();
 

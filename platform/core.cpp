@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 70.0;          // display refresh
 constexpr double kRetraceLength = kFrame * 0.08;  // vertical retrace part of a frame
-constexpr double kKeyPoll = 0.01;              // blocking slice of an idle poll
+constexpr double kKeyPoll = 0.02;              // blocking slice of an idle poll (input ends it early)
 
 struct MouseReport {
   int buttons;  // -1: motion only, buttons unchanged
@@ -42,6 +42,8 @@ struct Machine {
 
   bool mouseInstalled = true;
   bool mouseVisible = false;
+  bool mouseSeen = false;  // the terminal has reported the pointer
+  bool mouseShownSincePresent = false;
   int mouseButtons = 0;
   int mouseX = 0;
   int mouseY = 0;
@@ -233,14 +235,17 @@ int MouseDriverReset() {
   m.mouseVisible = false;
   m.mouseButtons = 0;
   m.mouseQueue.clear();
-  m.mouseX = 39 * 8;
-  m.mouseY = 12 * 8;
+  // Where the terminal's pointer is stays unknown until it reports; until
+  // then the pointer rests on the top-left cell, where no screen acts on it.
+  m.mouseX = 0;
+  m.mouseY = 0;
   return m.mouseInstalled ? -1 : 0;
 }
 
 void MouseDriverShow() {
   if (!M().mouseVisible) M().changed = true;
   M().mouseVisible = true;
+  M().mouseShownSincePresent = true;
 }
 
 void MouseDriverHide() {
@@ -254,6 +259,7 @@ void MouseDriverStatus(int& buttons, int& x, int& y) {
     const MouseReport r = m.mouseQueue.front();
     m.mouseQueue.pop_front();
     if (r.buttons >= 0) m.mouseButtons = r.buttons;
+    m.mouseSeen = true;
     m.mouseX = (r.column - 1) * 8;
     m.mouseY = (r.row - 1) * 8;
     m.changed = true;
@@ -270,7 +276,7 @@ void MouseDriverSetPos(int x, int y) {
   m.changed = true;
 }
 
-bool MousePointerVisible() { return M().mouseInstalled && M().mouseVisible; }
+bool MousePointerVisible() { return M().mouseInstalled && M().mouseVisible && M().mouseSeen; }
 
 // ---- Timer ----
 void Pause(double seconds) { backend::Sleep(std::max(0.0, seconds)); }
@@ -384,6 +390,13 @@ void PushMouseMotion(int row, int column) {
 void SetAltDown(bool down) { M().altDown = down; }
 
 bool MouseReportsPending() { return !M().mouseQueue.empty(); }
+
+bool TakePointerShown() {
+  Machine& m = M();
+  const bool shown = m.mouseInstalled && m.mouseSeen && (m.mouseVisible || m.mouseShownSincePresent);
+  m.mouseShownSincePresent = false;
+  return shown;
+}
 
 bool TakePageChanged() {
   const bool c = M().changed;

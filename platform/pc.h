@@ -75,6 +75,7 @@ void MouseDriverHide();
 // (1 left, 2 right, 4 middle, added together) and the pointer position.
 void MouseDriverStatus(int& buttons, int& x, int& y);
 void MouseDriverSetPos(int x, int y);
+// Whether the pointer is to be drawn: shown, and reported by the terminal.
 bool MousePointerVisible();
 
 // ---- Timer ----------------------------------------------------------------

@@ -94,7 +94,7 @@ void Start() {
 void PointerCell(int& row, int& column) {
   Backend& b = B();
   row = column = 0;
-  if (!pc::MousePointerVisible()) return;
+  if (!pc::core::TakePointerShown()) return;
   if (pc::core::MouseReportsPending()) {
     // The driver draws the pointer where the mouse is, even before the
     // program has read the report.

@@ -131,6 +131,7 @@ void WaitForInput(double seconds) {
   // Advance to the wait's end, or to the next scripted step if that is sooner.
   double step = seconds > s.pollCost ? seconds : s.pollCost;
   if (!s.script.empty() && s.releaseAt > s.now && s.releaseAt - s.now < step) step = s.releaseAt - s.now;
+  if (step < 1e-6) step = 1e-6;  // time always moves on, so no wait can hang
   s.now += step;
   Release();
   if (idle) {
