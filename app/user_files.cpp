@@ -1,8 +1,7 @@
 // The user-file menu: pick a *.BIN or *.BSV screen file of the current
 // directory and show it like a card screen, with the card bar over it.
-#include "app/user_files.h"
+#include "app/user_screen_files.h"
 
-#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -29,8 +28,6 @@ constexpr std::string_view kBinaryItem = "Binary Files (*.BIN)";
 constexpr std::string_view kSavedItem = "BSaved Files (*.BSV)";
 
 constexpr int kMaxFiles = 500;  // the highest index of UserFiles
-constexpr int kHeaderBytes = 7;
-constexpr unsigned char kMemoryImageMarker = 0xFD;
 
 // UserFiles from index 1: the matching names, then an empty element (unless
 // all 500 places are taken). Entries of an earlier, longer listing may lie
@@ -50,42 +47,7 @@ void PickFile() {
   PickFiles(UserFiles, UserFileName, std::string(kPickerTitle), 3, 0, MousePresent, 112, 14, 79, 1, 1);
 }
 
-std::uint32_t Word(const unsigned char* p) { return static_cast<std::uint32_t>(p[0] | (p[1] << 8)); }
-
 }  // namespace
-
-std::string ReadBinaryScreen(const std::string& FileName) {
-  std::string image(static_cast<std::size_t>(pc::kPageBytes), '\0');
-  const int file = pc::OpenFile(FileName, pc::FileMode::Read);
-  try {
-    pc::ReadFile(file, image.data(), pc::kPageBytes);
-  } catch (...) {
-    pc::CloseFile(file);
-    throw;
-  }
-  pc::CloseFile(file);
-  return image;
-}
-
-void LoadMemoryImage(const std::string& FileName, std::uint16_t Segment) {
-  const int file = pc::OpenFile(FileName, pc::FileMode::Read);
-  try {
-    unsigned char header[kHeaderBytes] = {};
-    const std::uint32_t got = pc::ReadFile(file, header, kHeaderBytes);
-    if (got < kHeaderBytes || header[0] != kMemoryImageMarker) throw pc::DosError(pc::err::kBadFileMode);
-    const std::uint32_t offset = Word(header + 3);
-    const std::uint32_t length = Word(header + 5);
-    if (offset < static_cast<std::uint32_t>(pc::kPageBytes)) {
-      std::string data(std::min<std::uint32_t>(length, pc::kPageBytes - offset), '\0');
-      const std::uint32_t n = pc::ReadFile(file, data.data(), static_cast<std::uint32_t>(data.size()));
-      pc::WriteVideo(Segment, offset, data.data(), n);
-    }
-  } catch (...) {
-    pc::CloseFile(file);
-    throw;
-  }
-  pc::CloseFile(file);
-}
 
 Screen UserFileMenu() {
   MenuContext = 8;  // "Return to Menu" on the shown screen comes back here

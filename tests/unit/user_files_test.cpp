@@ -6,7 +6,7 @@
 
 #include "app/globals.h"
 #include "app/screens.h"
-#include "app/user_files.h"
+#include "app/user_screen_files.h"
 #include "platform/files.h"
 #include "platform/pc.h"
 #include "tests/unit/app_session.h"
