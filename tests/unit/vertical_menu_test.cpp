@@ -459,6 +459,18 @@ TEST_F(VerticalMenuHelpTest, MenuGoesOnAfterTheHelpWindow) {
   EXPECT_EQ(t::BeepCount(), 0);
 }
 
+TEST_F(VerticalMenuHelpTest, AHelpNameWithASlashOpensNothing) {
+  // "MULTII/O.HLP" would name O.HLP in a directory MULTII.
+  std::filesystem::create_directories(dir_ / "MULTII");
+  HelpFile("MULTII/O.HLP", "not a help file of this menu\r\n");
+  Call c;
+  c.items = Table({"@MULTI I/O CARDS w/o IDE or FDC...", "@QUIT"});
+  Type(t::key::F1);
+  c.RunOpen();
+  EXPECT_EQ(t::RowText(8, 18, 20), std::string(3, '\0'));
+  EXPECT_EQ(t::BeepCount(), 0);
+}
+
 TEST_F(VerticalMenuHelpTest, MissingHelpFileChangesNothing) {
   Call c;
   c.items = Numbered(3);
