@@ -286,11 +286,23 @@ class Parser {
 
 }  // namespace
 
+namespace {
+std::string Located(const std::string& file, int line, int column, const std::string& message) {
+  std::string text = file;
+  text += ':';
+  text += std::to_string(line);
+  if (column > 0) {
+    text += ':';
+    text += std::to_string(column);
+  }
+  text += ": ";
+  text += message;
+  return text;
+}
+}  // namespace
+
 SourceError::SourceError(const std::string& file, int l, int c, const std::string& message)
-    : std::runtime_error(file + ":" + std::to_string(l) + (c > 0 ? ":" + std::to_string(c) : std::string()) + ": " +
-                         message),
-      line(l),
-      column(c) {}
+    : std::runtime_error(Located(file, l, c, message)), line(l), column(c) {}
 
 std::string CheckedScreenName(const std::string& utf8) {
   int column = 0;
