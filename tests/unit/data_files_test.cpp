@@ -1,0 +1,560 @@
+// The data files delivered beside jdesk: the screen sources of JDESK.SLB, the
+// built library, the documentation, the glossary and the F1 help texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = fs::path(JDESK_SOURCE_DIR) / "data";
+const fs::path kBuilt = fs::path(JDESK_BINARY_DIR);
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The screens the catalogue asks the library for, in capitals, with the
+// layout style under which the layout search lists each IDE card.
+const std::map<std::string, int> kIdeStyle = {
+    {"E315C", 1},    {"FSIO-GSI", 1}, {"PRIME2C", 1},  {"PT-604A", 1},  {"SUPR82C8", 1},
+    {"KW-556B", 2},  {"M5105", 2},    {"MIO-400", 2},  {"SUPRACER", 2}, {"PT-606", 3},
+    {"UN-1061", 3},  {"AB740G", 4},   {"AT420GW", 4},  {"PTI-227B", 4}, {"SAI2S18A", 4},
+    {"W83757F", 4},  {"CA9312", 5},   {"CA9342", 6},   {"CA9342K", 6},  {"FUJIKAMA", 6},
+    {"IODE3292", 6}, {"JBGPRIM2", 6}, {"MIO-16", 6},   {"SUPERPC1", 6},
+};
+const std::vector<std::string> kOtherCards = {"CXSER",    "GW451",  "IOSA",  "MINI2S2P", "MT-201B",
+                                              "GW1760WB", "NCL538", "GW232", "GW232C",   "RS232C"};
+const std::vector<std::string> kCables = {"CABSTYL1", "CABSTYL2"};
+
+// Card screens whose jumper table has been recorded from a named source
+// (JDESK.DOC, "Adding card data"); none yet. Every other card screen keeps
+// the panel that says its settings are not recorded.
+const std::set<std::string> kRecordedJumpers = {};
+
+std::vector<std::string> CardScreens() {
+  std::vector<std::string> names;
+  for (const auto& [name, style] : kIdeStyle) names.push_back(name);
+  names.insert(names.end(), kOtherCards.begin(), kOtherCards.end());
+  return names;
+}
+
+std::vector<std::string> CatalogueScreens() {
+  std::vector<std::string> names = CardScreens();
+  names.insert(names.end(), kCables.begin(), kCables.end());
+  return names;
+}
+
+// One screen source: its fields and its 25 x 80 cells in CP437.
+struct Screen {
+  std::string name, description;
+  int display = 1;
+  std::array<std::string, 25> rows;  // CP437 characters
+  std::array<std::array<int, 80>, 25> attrs{};
+};
+
+// Parses a screen source; returns "" or what is wrong with it.
+std::string ParseScreen(const std::string& text, Screen& screen) {
+  std::istringstream in(text);
+  std::string line;
+  std::map<char, int> legend;
+  std::vector<std::string> characters, colours;
+  std::string section;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    const std::string where = "line " + std::to_string(number) + ": ";
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if ((section == "characters" || section == "colours") && !line.empty() && line[0] == '|') {
+      (section == "characters" ? characters : colours).push_back(line);
+      continue;
+    }
+    if (section != "characters" && !line.empty() && line[0] == '#') continue;
+    if (line.empty()) continue;
+    if (line == "legend:" || line == "characters:" || line == "colours:") {
+      section = line.substr(0, line.size() - 1);
+      continue;
+    }
+    if (section == "legend") {
+      std::smatch m;
+      if (!std::regex_match(line, m, std::regex(R"(([!-~]) (\d{1,3}))"))) return where + "not a legend line";
+      if (m[1].str()[0] == '#' || legend.count(m[1].str()[0])) return where + "a legend character twice or '#'";
+      legend[m[1].str()[0]] = std::stoi(m[2].str());
+      if (legend[m[1].str()[0]] > 255) return where + "an attribute above 255";
+      continue;
+    }
+    if (!section.empty()) return where + "unexpected text";
+    const auto colon = line.find(": ");
+    if (colon == std::string::npos) return where + "not a field";
+    const std::string key = line.substr(0, colon), value = line.substr(colon + 2);
+    if (key == "name") screen.name = value;
+    else if (key == "description") screen.description = value;
+    else if (key == "display") screen.display = std::stoi(value);
+    else return where + "unknown field " + key;
+  }
+  if (characters.size() != 25 || colours.size() != 25) return "not 25 character and 25 colour lines";
+  for (int r = 0; r < 25; ++r) {
+    const std::string& c = characters[r];
+    if (c.size() < 2 || c.back() != '|') return "character line " + std::to_string(r + 1) + " is not framed";
+    const std::string inner = c.substr(1, c.size() - 2);
+    std::string row;
+    for (std::size_t i = 0; i < inner.size();) {
+      const char32_t u = cp437::DecodeUtf8(inner, i);
+      const int code = u == 0xFFFFFFFF ? -1 : cp437::FromUnicode(u);
+      if (code < 0 || u < 0x20) return "character line " + std::to_string(r + 1) + ": no CP437 glyph";
+      row += static_cast<char>(code);
+    }
+    if (row.size() != 80) return "character line " + std::to_string(r + 1) + " is not 80 cells wide";
+    screen.rows[r] = row;
+    const std::string& k = colours[r];
+    if (k.size() != 82 || k.front() != '|' || k.back() != '|')
+      return "colour line " + std::to_string(r + 1) + " is not |80 characters|";
+    for (int col = 0; col < 80; ++col) {
+      const auto it = legend.find(k[col + 1]);
+      if (it == legend.end()) return "colour line " + std::to_string(r + 1) + ": a cell without a legend entry";
+      screen.attrs[r][col] = it->second;
+    }
+  }
+  return "";
+}
+
+Screen LoadScreen(const std::string& name) {
+  Screen s;
+  const fs::path path = kData / "screens" / (name + ".scr");
+  const std::string fault = ParseScreen(ReadBytes(path), s);
+  EXPECT_EQ(fault, "") << path;
+  return s;
+}
+
+std::string Collapse(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// The text inside the double frame whose top border carries `title`, one
+// line per row with blanks collapsed.
+std::string PanelText(const Screen& s, const std::string& title) {
+  for (int r = 0; r < 25; ++r) {
+    const auto at = s.rows[r].find(title);
+    if (at == std::string::npos) continue;
+    const auto left = s.rows[r].rfind('\xC9', at), right = s.rows[r].find('\xBB', at);
+    if (left == std::string::npos || right == std::string::npos) return "";
+    std::string text;
+    for (int row = r + 1; row < 25 && s.rows[row][left] != '\xC8'; ++row)
+      text += s.rows[row].substr(left + 1, right - left - 1) + " ";
+    return Collapse(text);
+  }
+  return "";
+}
+
+// Text that gives a jumper setting: jumper names with numbers, pin pairs,
+// switch positions.
+bool ShowsJumperSetting(const std::string& text) {
+  static const std::array<std::regex, 4> patterns = {
+      std::regex(R"(\bJP?\s?\d+\b)", std::regex::icase),
+      std::regex(R"(\b\d\s?(-|&|/|TO)\s?\d\b)", std::regex::icase),
+      std::regex(R"(\b(ON|OFF|OPEN|CLOSED?|SHORT(ED)?|JUMPERED|INSTALLED|REMOVED)\b)", std::regex::icase),
+      std::regex(R"(\bPINS?\s+\d+\s*(AND|\+|,)\s*\d)", std::regex::icase),
+  };
+  return std::any_of(patterns.begin(), patterns.end(),
+                     [&](const std::regex& p) { return std::regex_search(text, p); });
+}
+
+TEST(JumperSettingCheck, TellsSettingsFromPortFacts) {
+  const std::vector<std::string> settings = {"JP1", "J3 CLOSED", "PINS 1-2", "2-3", "SW1 ON/OFF", "JP 12",
+                                             "COM1 = 1&2", "pins 5 and 6", "jumper installed"};
+  for (const auto& t : settings) EXPECT_TRUE(ShowsJumperSetting(t)) << t;
+  const std::vector<std::string> facts = {"COM1 3F8-3FF IRQ4", "IDE 1F0-1F7, 3F6 IRQ14", "GAME 200-207",
+                                          "SER 10-pin", "FDC 3F0 IRQ6 DMA2", "are NOT RECORDED YET"};
+  for (const auto& t : facts) EXPECT_FALSE(ShowsJumperSetting(t)) << t;
+}
+
+TEST(ScreenSources, EveryCatalogueScreenHasOne) {
+  for (const std::string& name : CatalogueScreens())
+    EXPECT_TRUE(fs::exists(kData / "screens" / (name + ".scr"))) << name;
+}
+
+TEST(ScreenSources, AreWholeScreensWithAColourForEveryCell) {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(kData / "screens")) {
+    if (entry.path().extension() != ".scr") continue;
+    ++count;
+    Screen s;
+    ASSERT_EQ(ParseScreen(ReadBytes(entry.path()), s), "") << entry.path();
+    const std::string stem = entry.path().stem().string();
+    EXPECT_EQ(s.name, stem);
+    EXPECT_LE(stem.size(), 8u) << stem;
+    EXPECT_TRUE(std::none_of(stem.begin(), stem.end(), [](char c) { return std::islower(c); })) << stem;
+    EXPECT_LE(s.description.size(), 15u) << stem;
+    EXPECT_GE(s.display, -1) << stem;
+    // Bit 7 blinks unless the screen switches to bright backgrounds.
+    if (s.display != -1) {
+      for (const auto& row : s.attrs) {
+        for (int a : row) ASSERT_LT(a, 128) << stem;
+      }
+    }
+  }
+  EXPECT_GE(count, static_cast<int>(CatalogueScreens().size()));
+}
+
+TEST(CardScreens, SayTheJumpersAreNotRecordedAndWhereToSendThem) {
+  for (const std::string& name : CardScreens()) {
+    if (kRecordedJumpers.count(name)) {
+      std::string all;
+      for (const auto& row : LoadScreen(name).rows) all += row;
+      EXPECT_NE(all.find("SOURCE:"), std::string::npos) << name << " names no source for its jumpers";
+      continue;
+    }
+    const std::string panel = PanelText(LoadScreen(name), "JUMPER SETTINGS");
+    EXPECT_NE(panel.find("NOT RECORDED"), std::string::npos) << name << ": " << panel;
+    EXPECT_NE(panel.find("see JDESK.DOC, Adding card data"), std::string::npos) << name << ": " << panel;
+  }
+}
+
+TEST(CardScreens, ShowNoJumperSettingWhileNoneIsRecorded) {
+  for (const std::string& name : CardScreens()) {
+    if (kRecordedJumpers.count(name)) continue;
+    const Screen s = LoadScreen(name);
+    for (int r = 0; r < 25; ++r) EXPECT_FALSE(ShowsJumperSetting(s.rows[r])) << name << " row " << r + 1;
+  }
+}
+
+// The connector colours met along the top edge of the card (row 5, left of
+// the key), left to right: one entry per connector; the last is the port at
+// the top of the bracket.
+std::vector<int> TopEdgeConnectors(const Screen& s) {
+  static const std::set<int> kConnector = {95, 47, 63, 79, 111, 15};
+  std::vector<int> seen;
+  int previous = -1;
+  for (int col = 0; col < 62; ++col) {
+    const int a = s.attrs[4][col];
+    if (kConnector.count(a) && a != previous) seen.push_back(a);
+    previous = a;
+  }
+  return seen;
+}
+
+TEST(IdeCardScreens, ShowTheConnectorOrderOfTheirLayoutStyle) {
+  constexpr int ide = 95, fdc = 47, ser = 63, game = 111, other = 15;
+  const std::map<int, std::vector<int>> order = {
+      {1, {ide, fdc, ser, ser, ser}},        {2, {ide, fdc, game, ser, ser, ser}},
+      {3, {ide, fdc, other, other, other}},  {4, {fdc, ide, game, ser, ser, ser}},
+      {5, {game, ide, fdc, ser, other}},
+  };
+  for (const auto& [name, style] : kIdeStyle) {
+    const Screen s = LoadScreen(name);
+    if (style < 6) {
+      EXPECT_EQ(TopEdgeConnectors(s), order.at(style)) << name;
+    }
+    bool parallel = false;
+    for (const auto& row : s.attrs) parallel |= std::find(row.begin(), row.end(), 79) != row.end();
+    EXPECT_TRUE(parallel) << name << " has no parallel port";
+    const std::string subtitle = s.rows[2];
+    EXPECT_NE(subtitle.find("STYLE #" + std::to_string(style)), std::string::npos) << name;
+  }
+}
+
+struct Wire {
+  int header;
+  const char* signal;
+  int db9, db25;
+};
+
+TEST(CableScreens, ShowBothWiringsPinByPin) {
+  const std::vector<Wire> crossed = {{1, "DCD", 1, 8}, {2, "DSR", 6, 6}, {3, "RXD", 2, 3},
+                                     {4, "RTS", 7, 4}, {5, "TXD", 3, 2}, {6, "CTS", 8, 5},
+                                     {7, "DTR", 4, 20}, {8, "RI", 9, 22}, {9, "GND", 5, 7}};
+  const std::vector<Wire> straight = {{1, "DCD", 1, 8}, {2, "RXD", 2, 3}, {3, "TXD", 3, 2},
+                                      {4, "DTR", 4, 20}, {5, "GND", 5, 7}, {6, "DSR", 6, 6},
+                                      {7, "RTS", 7, 4}, {8, "CTS", 8, 5}, {9, "RI", 9, 22}};
+  const std::map<std::string, std::pair<std::vector<Wire>, int>> cables = {
+      {"CABSTYL1", {crossed, 9}}, {"CABSTYL2", {straight, 5}}};
+  for (const auto& [name, wiring] : cables) {
+    const Screen s = LoadScreen(name);
+    std::string all;
+    for (const auto& row : s.rows) all += row + "\n";
+    for (const Wire& w : wiring.first) {
+      const std::regex row("\xB3 *" + std::to_string(w.header) + " *\xB3 *" + w.signal + " *\xB3 *" +
+                           std::to_string(w.db9) + " *\xB3 *" + std::to_string(w.db25) + " *\xB3");
+      EXPECT_TRUE(std::regex_search(all, row)) << name << " header pin " << w.header;
+    }
+    EXPECT_TRUE(std::regex_search(all, std::regex("\xB3 *10 *\xB3 *key"))) << name;
+    EXPECT_NE(all.find("header pin " + std::to_string(wiring.second) + " here"), std::string::npos) << name;
+  }
+}
+
+// Text saved as UTF-8 instead of code page 437: the bytes are valid UTF-8
+// throughout and hold multi-byte sequences. (CP437 text with line drawing
+// is almost never valid UTF-8 as a whole: ── is C4 C4.)
+bool LooksLikeUtf8(const std::string& bytes) {
+  bool multiByte = false;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    int extra = -1;
+    if (b < 0x80) extra = 0;
+    else if (b >= 0xC2 && b <= 0xDF) extra = 1;
+    else if (b >= 0xE0 && b <= 0xEF) extra = 2;
+    else if (b >= 0xF0 && b <= 0xF4) extra = 3;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= bytes.size()) return false;
+    for (int k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    multiByte |= extra > 0;
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return multiByte;
+}
+
+// What is wrong with a text file the viewer shows in a window `width` wide.
+std::string TextFileFault(const std::string& bytes, std::size_t width) {
+  if (LooksLikeUtf8(bytes)) return "UTF-8 text";
+  if (bytes.empty() || bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)
+    return "does not end with CR LF";
+  std::size_t start = 0, number = 1;
+  while (start < bytes.size()) {
+    const auto end = bytes.find("\r\n", start);
+    const std::string line = bytes.substr(start, end - start);
+    for (char c : line)
+      if (static_cast<unsigned char>(c) < 32) return "line " + std::to_string(number) + ": control character";
+    if (line.size() > width) return "line " + std::to_string(number) + " is wider than " + std::to_string(width);
+    start = end + 2;
+    ++number;
+  }
+  return "";
+}
+
+TEST(TextFileCheck, FindsUtf8BareLineEndsAndWideLines) {
+  EXPECT_EQ(TextFileFault("ab\r\n\xC4\xC4\xB3 \xB0\xB1\xB2\r\n", 76), "");  // ──│ ░▒▓ in CP437
+  EXPECT_EQ(TextFileFault("\xE2\x94\x80\r\n", 76), "UTF-8 text");
+  EXPECT_EQ(TextFileFault("caf\xC3\xA9\r\n", 76), "UTF-8 text");
+  EXPECT_NE(TextFileFault("ab\ncd\r\n", 76), "");
+  EXPECT_NE(TextFileFault("ab\r\ncd", 76), "");
+  EXPECT_NE(TextFileFault("a\tb\r\n", 76), "");
+  EXPECT_NE(TextFileFault(std::string(77, 'x') + "\r\n", 76), "");
+  EXPECT_EQ(TextFileFault(std::string(76, 'x') + "\r\n", 76), "");
+}
+
+TEST(Documents, AreCp437WithCrLfAndFitTheViewer) {
+  for (const char* name : {"JDESK.DOC", "GLOSSARY.DOC"}) {
+    const std::string bytes = ReadBytes(kData / name);
+    ASSERT_FALSE(bytes.empty()) << name;
+    EXPECT_EQ(TextFileFault(bytes, 76), "") << name;
+    // The viewer shows the first 32000 bytes of a file and nothing more.
+    EXPECT_LE(bytes.size(), 32000u) << name;
+  }
+}
+
+TEST(Documents, HoldTheSectionsTheScreensPointTo) {
+  const std::string doc = ReadBytes(kData / "JDESK.DOC");
+  for (const char* heading : {"\r\n17. ADDING CARD DATA\r\n", "\r\n18. REFERENCES\r\n"})
+    EXPECT_NE(doc.find(heading), std::string::npos) << heading;
+  for (const char* source : {"sput.nl", "b-l-w.de", "handson.ca", "techhelpmanual.com", "pcguide.com",
+                             "ca-comp.com", "Dell", "The Hardware Book"})
+    EXPECT_NE(doc.find(source), std::string::npos) << source;
+  for (const char* setting : {"JDESK_LPT1", "JDESK_LPT2", "JDESK_DATA_DIR", "NO_COLOR", "COLORTERM",
+                              "escape-time", "slbtool build", "FDh", "1944 bytes"})
+    EXPECT_NE(doc.find(setting), std::string::npos) << setting;
+}
+
+// The glossary's entries: a line at the left margin with its explanation
+// indented by four blanks below it.
+std::vector<std::string> GlossaryTerms(const std::string& bytes) {
+  std::vector<std::string> lines, terms;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const auto end = bytes.find("\r\n", start);
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    if (!lines[i].empty() && lines[i][0] != ' ' && lines[i + 1].rfind("    ", 0) == 0 && lines[i + 1][4] != ' ')
+      terms.push_back(lines[i]);
+  return terms;
+}
+
+std::string SortKey(const std::string& term) {
+  std::string key;
+  for (char c : term)
+    if (std::isalnum(static_cast<unsigned char>(c))) key += static_cast<char>(std::toupper(c));
+  return key;
+}
+
+TEST(Glossary, ListsItsTermsAlphabetically) {
+  const auto terms = GlossaryTerms(ReadBytes(kData / "GLOSSARY.DOC"));
+  ASSERT_GT(terms.size(), 40u);
+  for (std::size_t i = 1; i < terms.size(); ++i)
+    EXPECT_LT(SortKey(terms[i - 1]), SortKey(terms[i])) << terms[i - 1] << " / " << terms[i];
+}
+
+TEST(Glossary, ExplainsTheTermsOfTheScreens) {
+  std::set<std::string> words;
+  for (const std::string& term : GlossaryTerms(ReadBytes(kData / "GLOSSARY.DOC"))) {
+    // "CABLE SELECT, CSEL": each name of the entry, and each word of it.
+    std::istringstream names(term);
+    std::string name, w;
+    while (std::getline(names, name, ',')) {
+      words.insert(SortKey(name));
+      std::istringstream in(name);
+      while (in >> w) words.insert(SortKey(w));
+    }
+  }
+  for (const char* term : {"IDE", "ATA", "FDC", "UART", "8250", "16450", "16550", "IRQ", "DMA", "ADDRESS", "COM",
+                           "LPT", "SPP", "EPP", "ECP", "GAME PORT", "JUMPER", "HEADER", "DB9", "DB25", "DA15",
+                           "DTE", "DCE", "TXD", "RXD", "RTS", "CTS", "DSR", "DTR", "DCD", "RI", "GND",
+                           "NULL MODEM", "ISA", "BIOS", "CMOS", "MASTER", "SLAVE", "CABLE SELECT", "FCC ID",
+                           "ASCII", "IBM GRAPHICS", "GOLD FINGERS", "BRACKET", "I/O CHIP", "N.C."})
+    EXPECT_TRUE(words.count(SortKey(term))) << term;
+}
+
+// The file F1 looks for: the item without '@' and blanks, in capitals, its
+// first 8 characters, ".HLP"; and whether that can be a DOS file name.
+std::string HelpName(std::string_view item) {
+  std::string name;
+  for (char c : item)
+    if (c != '@' && c != ' ' && name.size() < 8) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name + ".HLP";
+}
+
+bool DosName(const std::string& name) {
+  static const std::regex valid(R"([A-Z0-9!#$%&'()\-@^_`{}~]{1,8}\.HLP)");
+  return std::regex_match(name, valid);
+}
+
+TEST(HelpFiles, ExistForEveryMenuItemWithADosNameAndNoOther) {
+  const std::vector<std::string_view> items = {
+      // main menu
+      "@IDE MULTI I/O CARDS...", "@MULTI I/O CARDS w/o IDE or FDC...", "@FDC AND IDE ONLY CARDS...",
+      "@SERIAL I/O CARDS...", "@CABLE AND CONNECTOR INFO...", "CARD @LAYOUT SEARCH FOR IDE MULTI I/O CARDS...",
+      "@DISPLAY USER ADDED/SUPPLEMENTAL CARD FILE", "@BASIC INTRUCTIONS AND TIPS FOR CARD INSTALLATIONS",
+      "@GLOSSARY OF TERMS/KEY TO ABBREVATIONS", "@READ JUMPERDESK DOCUMENTATION",
+      "@PRINT JUMPERDESK DOCUMENTATION TO LPT1:", "@QUIT",
+      // layout search
+      "@1ST CARD LAYOUT STYLE", "@2ND CARD LAYOUT STYLE", "@3RD CARD LAYOUT STYLE", "@4TH CARD LAYOUT STYLE",
+      "@5TH CARD LAYOUT STYLE", "@6TH CARD LAYOUT STYLE", "@RETURN TO MAIN MENU",
+      // card lists
+      "AB-740G IDE MULTI I/O CARD", "AT-420GW IDE MULTI I/O CARD", "CA9312 IDE MULTI I/O PLUS",
+      "CA9342 IDE/FDC + AT MULTI I/O CARD", "CA9342K IDE/FDC + AT MULTI I/O CARD",
+      "E315C SUPER IDE I/O CARD (PRIME 2 CHIP)", "FSIO-GSI IDE MULTI I/O CARD", "FUJIKAMA IDE CARD",
+      "IODE-3292U IDE MULTI I/O CARD", "JBGPRIME 2 IDE MULTI I/O CARD", "KW-556B (KOUWELL) IDE MULTI I/O",
+      "M5105 IDE MULTI I/O (ACER CHIP)", "MIO-16 IDE MULTI I/O CARD", "MIO-400KF REV F. INPUT/OUTPUT BOARD",
+      "PRIME 2C MKIII SUPER IDE", "PT-604A SUPER IDE I/O CARD (Prime 2 Chip)", "PT-606 SUPER IDE I/O CARD",
+      "PTI-227B IDE MULTI I/O", "SAI2S18A IDE MULTI I/O CARD", "SUPER IDE CONTROLLER CARD (82C862 Chip)",
+      "SUPER IDE I/O CARD (ACER CHIPSET)", "SUPER PC I/O 1 IDE MULTI I/O CARD", "UN-1061 IDE I/O CARD",
+      "W83757F IDE MULTI I/O", "CX SERIAL# SERIAL/PAR/GAME CARD", "GW451 SERIAL/PAR/GAME CARD",
+      "IOSA SERIAL/LPT/GAME CARD", "MINI 2S/1P CARD", "MT-201B AT I/O CARD", "GW1760WB IDE CARD (IDE + FDC)",
+      "NCL 538 AT IDE ADAPTER", "GW232 SERIAL CARD (NORMAL SIZE) ", "GW232C MINISERIAL CARD ",
+      "RS232C SERIAL CARD (NORMAL SIZE) ", "@A. CAUTION - BEWARE OF SERIAL CONNECTOR DIFFERENCES",
+      "@B. SERIAL SIGNAL CONNECTORS FOR I/O CARDS - STYLE #1",
+      "@C. SERIAL SIGNAL CONNECTORS FOR I/O CARDS - STYLE #2", "░▒▓ @RETURN TO PREVIOUS MENU ▓▒░"_cp,
+      // user files and the print list
+      "@Binary Files (*.BIN)", "B@Saved Files (*.BSV)", "PRINT TO LPT@1: AS IBM GRAPHICS FILE",
+      "PRINT TO LPT@2: AS IBM GRAPHICS FILE", "@PRINT TO LPT1: AS ASCII FILE", "PRINT TO @LPT2: AS ASCII FILE",
+      "EXPORT AS @IBM GRAPHICS FILE", "EXPORT AS @ASCII FILE", "@RETURN TO PULLDOWN MENU"};
+  std::set<std::string> expected, invalid;
+  for (std::string_view item : items) (DosName(HelpName(item)) ? expected : invalid).insert(HelpName(item));
+  EXPECT_EQ(invalid, (std::set<std::string>{"MULTII/O.HLP", "SERIALI/.HLP", "MINI2S/1.HLP", "A.CAUTIO.HLP",
+                                            "B.SERIAL.HLP", "C.SERIAL.HLP", "\xB0\xB1\xB2RETUR.HLP"}));
+  std::set<std::string> present;
+  for (const auto& entry : fs::directory_iterator(kData / "help")) present.insert(entry.path().filename().string());
+  EXPECT_EQ(present, expected);
+  for (const std::string& name : present) {
+    const std::string bytes = ReadBytes(kData / "help" / name);
+    // The help window shows 10 rows of 45 columns.
+    EXPECT_EQ(TextFileFault(bytes, 45), "") << name;
+    EXPECT_LE(std::count(bytes.begin(), bytes.end(), '\n'), 10) << name;
+  }
+}
+
+// A screen of the built library decoded back into cells: name -> (display
+// word, 4000-byte image).
+std::map<std::string, std::pair<int, std::string>> ReadLibrary(const std::string& lib) {
+  std::map<std::string, std::pair<int, std::string>> screens;
+  auto word = [&](std::size_t at) {
+    return at + 1 < lib.size() ? static_cast<int>(static_cast<unsigned char>(lib[at]) |
+                                                  static_cast<unsigned char>(lib[at + 1]) << 8)
+                               : -1;
+  };
+  for (std::size_t entry = 37; entry + 37 <= lib.size(); entry += 37) {
+    std::string name = lib.substr(entry, 8);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (name.empty()) break;
+    const std::size_t position = static_cast<std::size_t>(word(entry + 23) | word(entry + 25) << 16) - 1;
+    const int top = static_cast<unsigned char>(lib[entry + 27]), left = static_cast<unsigned char>(lib[entry + 28]);
+    const int bottom = static_cast<unsigned char>(lib[entry + 29]), right = static_cast<unsigned char>(lib[entry + 30]);
+    const int length = word(entry + 31);
+    const int display = static_cast<std::int16_t>(word(entry + 33));
+    std::string image(4000, '\0');
+    std::size_t at = position;
+    const std::size_t end = position + 2 * static_cast<std::size_t>(length);
+    for (int r = top; r <= bottom; ++r)
+      for (int c = left; c <= right && at < end;) {
+        int cell = word(at), count = 1;
+        if (cell == 0x001A) {
+          count = word(at + 2) & 0xFF;
+          cell = word(at + 4);
+          at += 6;
+        } else {
+          at += 2;
+        }
+        for (int k = 0; k < count && c <= right; ++k, ++c) {
+          image[((r - 1) * 80 + c - 1) * 2] = static_cast<char>(cell & 0xFF);
+          image[((r - 1) * 80 + c - 1) * 2 + 1] = static_cast<char>(cell >> 8);
+        }
+      }
+    screens[name] = {display, image};
+  }
+  return screens;
+}
+
+TEST(BuiltLibrary, HoldsEveryScreenAsItsSourceDrawsIt) {
+  const fs::path path = kBuilt / "JDESK.SLB";
+  if (!fs::exists(path)) GTEST_SKIP() << "JDESK.SLB is not built (slbtool missing)";
+  const std::string lib = ReadBytes(path);
+  const auto screens = ReadLibrary(lib);
+  ASSERT_GE(lib.size(), 2u);
+  const int declared = (static_cast<unsigned char>(lib[0]) | static_cast<unsigned char>(lib[1]) << 8) - 3;
+  EXPECT_EQ(declared / 5, static_cast<int>(screens.size()));
+  for (const std::string& name : CatalogueScreens()) {
+    const auto it = screens.find(name);
+    ASSERT_NE(it, screens.end()) << name;
+    const Screen s = LoadScreen(name);
+    EXPECT_EQ(it->second.first, s.display) << name;
+    std::string image;
+    for (int r = 0; r < 25; ++r)
+      for (int c = 0; c < 80; ++c) {
+        image += s.rows[r][c];
+        image += static_cast<char>(s.attrs[r][c]);
+      }
+    EXPECT_EQ(it->second.second, image) << name;
+  }
+}
+
+TEST(BuiltTree, StagesTheDocumentsAndHelpFilesBesideTheProgram) {
+  if (!fs::exists(kBuilt / "JDESK.DOC")) GTEST_SKIP() << "the data files are not staged yet";
+  std::vector<fs::path> files = {kData / "JDESK.DOC", kData / "GLOSSARY.DOC"};
+  for (const auto& entry : fs::directory_iterator(kData / "help")) files.push_back(entry.path());
+  for (const fs::path& f : files) EXPECT_EQ(ReadBytes(kBuilt / f.filename()), ReadBytes(f)) << f.filename();
+}
+
+}  // namespace
