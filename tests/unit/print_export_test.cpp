@@ -377,6 +377,14 @@ TEST_F(PrintErrorTest, TimeOutMessageIsFollowedByTheProgramEnd) {
   EXPECT_EQ(pc::PrinterOpenCount(), 0);
 }
 
+TEST_F(PrintErrorTest, PrinterTargetOnAFullDiskIsOutOfDiskSpace) {
+  ::setenv("JDESK_LPT1", "/dev/full", 1);
+  Bar(kLpt1Ibm + "n");
+  EXPECT_FALSE(Run(Screen::CardMenu));
+  EXPECT_TRUE(ErrorWindowShows("Out of disk space"));
+  ExpectRequestOver();
+}
+
 TEST_F(PrintErrorTest, ExportToAFullDiskIsOutOfDiskSpace) {
   WriteBytes(work_ / "card", "earlier");
   pc::InjectFileFault(pc::FaultPoint::Write, pc::err::kDiskFull);
