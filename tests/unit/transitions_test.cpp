@@ -70,15 +70,21 @@ TEST_F(Transitions, CurtainClosesFromTopAndBottomInThirteenSteps) {
   EXPECT_EQ(column, 33);
 }
 
-TEST_F(Transitions, CurtainPresentsAndWaitsForTheDisplayEachStep) {
-  SetPage(old_);
-  pc::Pause(0.005);  // away from a retrace, so that every wait takes a frame
-  const int presents = pc::test::PresentCount();
-  const double start = pc::test::Now();
-  CurtainClose(image_);
-  EXPECT_GE(pc::test::PresentCount() - presents, 13);
-  EXPECT_GT(pc::test::Now() - start, 0.0);
-  EXPECT_LE(pc::test::Now() - start, 14.0 / 70);
+// Each step is presented and lasts about one display frame, whether the
+// curtain starts inside a retrace (its delay then returns at once) or not.
+TEST_F(Transitions, CurtainPresentsEachStepAndTakesAFrameForIt) {
+  for (double offset : {0.0, 0.005}) {
+    pc::test::Reset();
+    transition_test::RecordFrames(true);
+    SetPage(old_);
+    pc::Pause(offset);
+    const int presents = pc::test::PresentCount();
+    const double start = pc::test::Now();
+    CurtainClose(image_);
+    EXPECT_GE(pc::test::PresentCount() - presents, 13) << offset;
+    EXPECT_GE(pc::test::Now() - start, 12.0 / 70) << offset;
+    EXPECT_LE(pc::test::Now() - start, 14.0 / 70) << offset;
+  }
 }
 
 TEST_F(Transitions, DoorsOpenFromTheMiddleInFortyFrames) {

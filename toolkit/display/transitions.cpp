@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kRowBytes = 160;
+constexpr double kFrame = 1.0 / 70;  // one display frame
 constexpr int kUpperBytes = 13 * kRowBytes;  // rows 1-13 come down from the top
 
 bool g_recording = false;
@@ -43,12 +44,17 @@ void CurtainClose(const std::string& Screen) {
   const char* lower = image.data() + kUpperBytes;
   const std::uint16_t segment = VideoSegment();
   for (int i = 1; i <= 13; ++i) {
+    const double stepStart = pc::Seconds();
     const auto bytes = static_cast<std::uint32_t>(kRowBytes * i);
     pc::WriteVideo(segment, 0, upper + kUpperBytes - bytes, bytes);
     if (i <= 12) pc::WriteVideo(segment, pc::kPageBytes - bytes, lower, bytes);
     FrameWritten();
     pc::Present();
     RetraceDelay(30);
+    // Today a whole step fits into one retrace, so the delay can return at
+    // once; the step is then made up to one frame, so the curtain is seen.
+    const double elapsed = pc::Seconds() - stepStart;
+    if (elapsed < kFrame / 2) pc::Pause(kFrame - elapsed);
   }
   pc::SetCursorPosition(row, column);
 }
@@ -70,7 +76,7 @@ void DoorsOpen(const std::string& Screen) {
     pc::WriteVideo(segment, 0, work, pc::kPageBytes);
     FrameWritten();
     // Paced at the display's frame rate, so the movement stays visible.
-    pc::Pause(1.0 / 70);
+    pc::Pause(kFrame);
   }
   pc::WriteVideo(segment, 0, image.data(), pc::kPageBytes);
 }
