@@ -382,6 +382,11 @@ TEST_F(PrintErrorTest, PrinterTargetOnAFullDiskIsOutOfDiskSpace) {
   Bar(kLpt1Ibm + "n");
   EXPECT_FALSE(Run(Screen::CardMenu));
   EXPECT_TRUE(ErrorWindowShows("Out of disk space"));
+
+  Begin();
+  Bar(kLpt1Ibm + "n" + " ");  // the window closed: the trap closes the channel
+  EXPECT_FALSE(Run(Screen::CardMenu));
+  EXPECT_TRUE(Shows(2, 18, "JUMPERDESK MAIN MENU "));
   ExpectRequestOver();
 }
 
