@@ -49,7 +49,7 @@ test-asan:
 
 fuzz: deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DJDESK_FUZZ=ON -DJDESK_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build build-fuzz -j $(JOBS)
+	cmake --build build-fuzz -j $(JOBS) --target fuzz-all
 	ctest --test-dir build-fuzz -L fuzz --output-on-failure -j $(JOBS)
 
 bench: build

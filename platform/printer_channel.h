@@ -14,8 +14,8 @@ inline constexpr int kPrinterLineWidth = 80;
 // `count` is the number of printable bytes since the channel's last break
 // (0 for a freshly opened channel); it is carried from call to call. After
 // the 80th printable byte the channel sends CR LF and counts from 0 again;
-// bytes below 32 (the program's own CR and LF too) pass unchanged and
-// neither count nor restart the count.
+// bytes below 32 pass unchanged and do not count. A line feed restarts the
+// count (the paper is on a new line); the program's CR alone does not.
 std::string BreakPrinterLines(const std::string& bytes, int& count);
 
 }  // namespace pc
