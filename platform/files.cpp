@@ -343,7 +343,15 @@ void CloseFile(int handle) {
   if (it == Handles().end()) return;
   OpenEntry e = std::move(it->second);
   Handles().erase(it);
-  MaybeFault(FaultPoint::Close);
+  try {
+    MaybeFault(FaultPoint::Close);
+  } catch (const DosError&) {
+    // A failed close still gives the handle back, and an unfinished new
+    // file never replaces the old one.
+    ::close(e.fd);
+    if (e.mode == FileMode::Replace) ::unlink(e.tmpPath.c_str());
+    throw;
+  }
   if (e.mode == FileMode::Replace) {
     const bool synced = ::fsync(e.fd) == 0;
     const int syncErr = errno;
