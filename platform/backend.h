@@ -8,6 +8,11 @@
 
 namespace pc::backend {
 
+// Takes over the display and resets the machine for it. main() calls this
+// once, after the command line is handled and before any program code runs;
+// the terminal backend ends the process here (a one-line message, exit
+// status 1) when standard input and output are not a terminal.
+void Start();
 // Present the page, then wait up to `seconds` for input, handing whatever
 // arrives to the emulated PC (pc::core::PushKey / PushMouseReport). Returns
 // early when input arrived. 0 only polls.

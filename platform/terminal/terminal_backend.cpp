@@ -1,11 +1,10 @@
 // The real jdesk's backend: the emulated PC on a POSIX terminal.
 //
-// Start-up happens in a static initialiser of this file, before main():
-// app/main.cpp calls StartUp() first, and start-up already asks the emulated
-// BIOS which display is fitted, so the machine must be reset for the
-// terminal's colour ability before any program code runs. Without a terminal
-// on standard input and output the program stops there with a one-line
-// message and exit status 1, leaving the terminal untouched.
+// main() calls pc::backend::Start() once its command line is handled and
+// before StartUp(): start-up already asks the emulated BIOS which display is
+// fitted, so the machine is reset for the terminal's colour ability first.
+// Without a terminal on standard input and output the program stops there
+// with a one-line message and exit status 1, leaving the terminal untouched.
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -74,22 +73,6 @@ Backend& B() {
 
 double Elapsed() { return std::chrono::duration<double>(Clock::now() - B().epoch).count(); }
 
-void Start() {
-  if (!terminal::session::IsTerminal(STDIN_FILENO, STDOUT_FILENO)) {
-    std::fputs("jdesk: standard input and output must be a terminal\n", stderr);
-    std::exit(1);
-  }
-  Backend& b = B();
-  b.caps = terminal::DetectCapabilities(STDOUT_FILENO);
-  b.decoder.extra = b.caps.keys;
-  pc::core::ResetMachine(b.caps.mode == terminal::ColourMode::Mono ? pc::core::Adapter::VgaMono
-                                                               : pc::core::Adapter::VgaColour);
-  terminal::session::Begin(STDIN_FILENO, STDOUT_FILENO, b.caps);
-  b.started = true;
-}
-
-[[maybe_unused]] const bool kStarted = (Start(), true);
-
 // The pointer cell as the program would see it drawn by the mouse driver.
 void PointerCell(int& row, int& column) {
   Backend& b = B();
@@ -139,6 +122,9 @@ void Render() {
   frame.blinking = pc::BlinkEnabled();
   frame.mode = b.caps.mode;
   frame.utf8 = b.caps.utf8;
+  frame.eraseKeepsBackground = b.caps.eraseKeepsBackground;
+  frame.scrollRegion = b.caps.scrollRegion;
+  frame.columns = b.columns;
   pc::GetCursorPosition(frame.cursorRow, frame.cursorColumn);
   frame.cursorVisible = pc::CursorVisible();
   int start = 0, end = 0;
@@ -261,6 +247,21 @@ void Pump(double deadline, bool returnOnInput) {
 }  // namespace
 
 namespace pc::backend {
+
+void Start() {
+  Backend& b = B();
+  if (b.started) return;
+  if (!terminal::session::IsTerminal(STDIN_FILENO, STDOUT_FILENO)) {
+    std::fputs("jdesk: standard input and output must be a terminal\n", stderr);
+    std::exit(1);
+  }
+  b.caps = terminal::DetectCapabilities(STDOUT_FILENO);
+  b.decoder.extra = b.caps.keys;
+  pc::core::ResetMachine(b.caps.mode == terminal::ColourMode::Mono ? pc::core::Adapter::VgaMono
+                                                               : pc::core::Adapter::VgaColour);
+  terminal::session::Begin(STDIN_FILENO, STDOUT_FILENO, b.caps);
+  b.started = true;
+}
 
 void WaitForInput(double seconds) {
   Render();
