@@ -7,6 +7,10 @@
 #include "platform/cp437.h"
 #include "tools/slbtool/screen_source.h"
 
+#ifndef JDESK_VERSION
+#define JDESK_VERSION "unknown"
+#endif
+
 namespace slbtool {
 namespace {
 
@@ -83,7 +87,8 @@ void MainHelp(std::ostream& out) {
     name.resize(9, ' ');
     out << "  " << name << c.summary << "\n";
   }
-  out << "\nslbtool COMMAND --help describes a command.\n";
+  out << "\nslbtool COMMAND --help describes a command; slbtool --version shows the version.\n"
+         "Where a file argument is -, standard input or output is used.\n";
 }
 
 void CommandHelp(const CommandSpec& c, std::ostream& out) {
@@ -138,6 +143,10 @@ int Run(const std::vector<std::string>& arguments, Io& io) {
     return 2;
   }
   const std::string& first = arguments[0];
+  if (first == "--version") {
+    io.out << "slbtool " << JDESK_VERSION << "\n";
+    return 0;
+  }
   if (first == "-h" || first == "--help" || first == "help") {
     if (arguments.size() > 1) {
       for (const CommandSpec& c : Commands())
@@ -194,6 +203,7 @@ std::string ReadInput(const std::string& path, Io& io, std::size_t limit) {
 
 void WriteOutput(const std::string& path, const std::string& bytes, Io& io) {
   if (path == "-") {
+    if (io.outIsTerminal) throw Failure("standard output is a terminal: name a file or redirect the output");
     io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     io.out.flush();
     if (!io.out) throw Failure("cannot write to standard output");
@@ -211,6 +221,17 @@ slb::LibraryContents LoadLibrary(const std::string& path) {
     return slb::ReadLibrary(path);
   } catch (const slb::LibraryError& e) {
     throw Failure(e.what());
+  }
+}
+
+slb::LibraryContents LoadLibrary(const std::string& path, Io& io) {
+  if (path != "-") return LoadLibrary(path);
+  const std::string bytes = ReadInput(path, io, std::size_t{16} << 20);
+  if (bytes.empty()) throw Failure("standard input: the library is empty");
+  try {
+    return slb::ParseLibrary(bytes);
+  } catch (const slb::LibraryError& e) {
+    throw Failure(std::string("standard input: ") + e.what());
   }
 }
 

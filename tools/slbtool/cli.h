@@ -17,6 +17,7 @@ struct Io {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
+  bool outIsTerminal = false;  // binary data is not written to "-" then
 };
 
 // Wrong usage: reported with the subcommand's usage line, exit status 2.
@@ -46,6 +47,8 @@ std::string ReadInput(const std::string& path, Io& io, std::size_t limit);
 void WriteOutput(const std::string& path, const std::string& bytes, Io& io);
 // A library read whole; Failure when it cannot be read.
 slb::LibraryContents LoadLibrary(const std::string& path);
+// The same, or the library on standard input for "-".
+slb::LibraryContents LoadLibrary(const std::string& path, Io& io);
 // The entry a user's name selects: the one the program would find, else one
 // stored under exactly that name (for libraries with lower-case names).
 const slb::LibraryEntry& SelectEntry(const slb::LibraryContents& library, const std::string& libraryPath,

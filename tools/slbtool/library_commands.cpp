@@ -89,7 +89,7 @@ std::vector<std::string> LibraryProblems(const slb::LibraryContents& library) {
 }
 
 int ListCommand(const Args& args, Io& io) {
-  const slb::LibraryContents library = LoadLibrary(args.positional[0]);
+  const slb::LibraryContents library = LoadLibrary(args.positional[0], io);
   io.out << "  #  NAME      RECTANGLE   LENGTH  DISPLAY  DESCRIPTION\n";
   for (const slb::LibraryEntry& e : library.entries) {
     char head[64];
@@ -105,7 +105,7 @@ int ListCommand(const Args& args, Io& io) {
 
 int VerifyCommand(const Args& args, Io& io) {
   const std::string& path = args.positional[0];
-  const slb::LibraryContents library = LoadLibrary(path);
+  const slb::LibraryContents library = LoadLibrary(path, io);
   const std::vector<std::string> problems = LibraryProblems(library);
   if (problems.empty()) {
     io.out << path << ": " << library.entries.size() << " screens verified\n";
@@ -119,8 +119,9 @@ int VerifyCommand(const Args& args, Io& io) {
 int DiffCommand(const Args& args, Io& io) {
   const std::string& path1 = args.positional[0];
   const std::string& path2 = args.positional[1];
-  const slb::LibraryContents a = LoadLibrary(path1);
-  const slb::LibraryContents b = LoadLibrary(path2);
+  if (path1 == "-" && path2 == "-") throw UsageError("only one library can come from standard input");
+  const slb::LibraryContents a = LoadLibrary(path1, io);
+  const slb::LibraryContents b = LoadLibrary(path2, io);
   auto find = [](const slb::LibraryContents& lib, const std::string& name) -> const slb::LibraryEntry* {
     for (const slb::LibraryEntry& e : lib.entries)
       if (e.name == name) return &e;

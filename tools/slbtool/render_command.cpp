@@ -73,7 +73,7 @@ std::string Png(const std::string& image, bool brightBackground) {
 int RenderCommand(const Args& args, Io& io) {
   const bool ansi = args.Has("--ansi");
   if (ansi == (args.positional.size() == 3)) throw UsageError("give either OUT.png or --ansi");
-  const slb::LibraryContents library = LoadLibrary(args.positional[0]);
+  const slb::LibraryContents library = LoadLibrary(args.positional[0], io);
   const slb::LibraryEntry& e = SelectEntry(library, args.positional[0], args.positional[1]);
   slb::DecodeResult decoded;
   const std::string image = slb::ScreenImage(e, decoded);

@@ -117,7 +117,7 @@ std::vector<std::string> SourceFiles(const std::string& dir) {
 }  // namespace
 
 int ExtractCommand(const Args& args, Io& io) {
-  const slb::LibraryContents library = LoadLibrary(args.positional[0]);
+  const slb::LibraryContents library = LoadLibrary(args.positional[0], io);
   const slb::LibraryEntry& e = SelectEntry(library, args.positional[0], args.positional[1]);
   slb::DecodeResult decoded;
   const std::string image = slb::ScreenImage(e, decoded);
@@ -200,7 +200,7 @@ int BuildCommand(const Args& args, Io& io) {
 }
 
 int SourceCommand(const Args& args, Io& io) {
-  const slb::LibraryContents library = LoadLibrary(args.positional[0]);
+  const slb::LibraryContents library = LoadLibrary(args.positional[0], io);
   const slb::LibraryEntry& e = SelectEntry(library, args.positional[0], args.positional[1]);
   slb::DecodeResult decoded;
   ScreenSource s;
