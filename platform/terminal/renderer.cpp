@@ -105,6 +105,10 @@ void Render(Shown& shown, const Frame& frame, std::string& out) {
     shown.pen = Pen{};
     shown.row = 1;
     shown.column = 1;
+    // A terminal whose contents are unknown may have had its cursor changed
+    // too (after a resume, say): it is set again.
+    shown.cursorVisible = -1;
+    shown.cursorShape = -1;
   }
   const bool blinkSwitched = shown.blinking != frame.blinking;
   for (int r = 1; r <= pc::kRows; ++r) {

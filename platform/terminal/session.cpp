@@ -42,6 +42,11 @@ struct State {
   int collected = -1;    // temporary file that collects it
   volatile sig_atomic_t active = 0;
   volatile sig_atomic_t repaint = 0;
+  // Set on a resume that no stop handler saw (SIGSTOP cannot be caught):
+  // meanwhile a shell may have put its own modes back and another program
+  // may have left the full-screen mode, so the next write sets up the
+  // terminal again before it draws.
+  volatile sig_atomic_t reenter = 0;
 };
 
 State g;
@@ -140,6 +145,14 @@ void OnStop(int) {
   errno = saved;
 }
 
+void OnContinue(int) {
+  const int saved = errno;
+  if (g.active) g.reenter = 1;  // else the stop handler enters again itself
+  g.repaint = 1;
+  Wake();
+  errno = saved;
+}
+
 void OnRepaintSignal(int) {
   const int saved = errno;
   g.repaint = 1;
@@ -194,7 +207,7 @@ void Begin(int in, int out, const Capabilities& caps) {
   for (int sig : kEndingSignals) Install(sig, OnEndingSignal, SA_NODEFER | SA_RESETHAND);
   for (int sig : kCrashSignals) Install(sig, OnEndingSignal, SA_NODEFER | SA_RESETHAND);
   Install(SIGTSTP, OnStop, 0);
-  Install(SIGCONT, OnRepaintSignal, SA_RESTART);
+  Install(SIGCONT, OnContinue, SA_RESTART);
   Install(SIGWINCH, OnRepaintSignal, SA_RESTART);
   std::atexit(EndAtExit);
 
@@ -220,7 +233,13 @@ void Write(std::string_view bytes) {
   sigemptyset(&hold);
   for (int sig : kEndingSignals) sigaddset(&hold, sig);
   sigaddset(&hold, SIGTSTP);
+  sigaddset(&hold, SIGCONT);
   ::sigprocmask(SIG_BLOCK, &hold, &previous);
+  if (g.active && g.reenter) {
+    g.reenter = 0;
+    ::tcsetattr(g.in, TCSADRAIN, &g.raw);
+    WriteRaw(g.out, g.enter, g.enterLength);
+  }
   if (g.active) WriteRaw(g.out, bytes.data(), bytes.size());
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
