@@ -9,6 +9,7 @@
 #endif
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -38,15 +39,30 @@ constexpr std::uint8_t kVga[16][3] = {
 // ANSI colour index -> PC colour number.
 constexpr int kAnsiToPc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
+// Writes all of `bytes`; a descriptor in non-blocking mode is waited for.
 void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd p{fd, POLLOUT, 0};
+        ::poll(&p, 1, 100);
+        continue;
+      }
       throw std::runtime_error("write to the pseudo-terminal failed");
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+// What the shell of a job-control run reports through its pipe: one event
+// and a number, two ints in one write.
+enum JobEvent : int { kJobStarted, kJobStopped, kJobContinued, kJobEnded };
+
+void Report(int fd, int event, int value) {
+  const int message[2] = {event, value};
+  [[maybe_unused]] const ssize_t n = ::write(fd, message, sizeof message);
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
@@ -89,6 +105,8 @@ struct TerminalCallbacks {
       case VTERM_PROP_ALTSCREEN: t->altScreen_ = value->boolean != 0; break;
       case VTERM_PROP_CURSORVISIBLE: t->cursorVisible_ = value->boolean != 0; break;
       case VTERM_PROP_MOUSE: t->mouseMode_ = value->number; break;
+      case VTERM_PROP_TITLE: case VTERM_PROP_ICONNAME: ++t->titleChanges_; break;
+      case VTERM_PROP_REVERSE: t->reverseScreen_ = value->boolean != 0; break;
       default: break;
     }
     return 1;
@@ -115,7 +133,11 @@ Terminal::Terminal(const Options& options) : rows_(options.rows), columns_(optio
   ws.ws_col = static_cast<unsigned short>(columns_);
   if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty failed");
   ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+  // Non-blocking, so that sending input can go on reading the output: a
+  // program that blocks writing its output stops reading its input.
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
   ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  ::tcgetattr(slave_, &initialModes_);
   vt_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vt_, 1);
   screen_ = vterm_obtain_screen(vt_);
@@ -125,6 +147,10 @@ Terminal::Terminal(const Options& options) : rows_(options.rows), columns_(optio
   vterm_screen_reset(screen_, 1);
 
   std::vector<std::string> environment = ChildEnvironment(options);
+  if (options.jobControl) {
+    StartJob(options, std::move(environment));
+    return;
+  }
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
@@ -137,34 +163,121 @@ Terminal::Terminal(const Options& options) : rows_(options.rows), columns_(optio
   }
 }
 
+// The shell leads a session on the pseudo-terminal; the job gets a process
+// group of its own and the foreground (SIGTTOU is ignored while it takes it,
+// as shells do), then runs the program. The shell reports the job's pid and
+// every stop, continue and end, and leaves with the job.
+void Terminal::StartJob(const Options& options, std::vector<std::string> environment) {
+  int events[2];
+  if (::pipe(events) != 0) throw std::runtime_error("pipe failed");
+  for (int fd : events) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  shell_ = ::fork();
+  if (shell_ < 0) throw std::runtime_error("fork failed");
+  if (shell_ == 0) {
+    ::setsid();
+    ::ioctl(slave_, TIOCSCTTY, 0);
+    ::close(events[0]);
+    const pid_t job = ::fork();
+    if (job == 0) {
+      ::signal(SIGTTOU, SIG_IGN);
+      ::setpgid(0, 0);
+      ::tcsetpgrp(slave_, ::getpid());
+      ::signal(SIGTTOU, SIG_DFL);
+      const rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      ::dup2(slave_, 0);
+      ::dup2(slave_, 1);
+      ::dup2(slave_, 2);
+      Exec(options, std::move(environment));
+    }
+    if (job < 0) ::_exit(127);
+    ::setpgid(job, job);
+    Report(events[1], kJobStarted, job);
+    for (;;) {
+      int status = 0;
+      if (::waitpid(job, &status, WUNTRACED | WCONTINUED) < 0) {
+        if (errno == EINTR) continue;
+        ::_exit(1);
+      }
+      if (WIFSTOPPED(status)) {
+        Report(events[1], kJobStopped, status);
+      } else if (WIFCONTINUED(status)) {
+        Report(events[1], kJobContinued, status);
+      } else {
+        Report(events[1], kJobEnded, status);
+        ::_exit(0);
+      }
+    }
+  }
+  ::close(events[1]);
+  jobEvents_ = events[0];
+  ::fcntl(jobEvents_, F_SETFL, ::fcntl(jobEvents_, F_GETFL) | O_NONBLOCK);
+  int message[2] = {-1, -1};
+  pollfd p{jobEvents_, POLLIN, 0};
+  if (::poll(&p, 1, 10000) != 1 || ::read(jobEvents_, message, sizeof message) != sizeof message ||
+      message[0] != kJobStarted) {
+    ::kill(shell_, SIGKILL);
+    ::waitpid(shell_, nullptr, 0);
+    throw std::runtime_error("the job-control shell did not start the program");
+  }
+  pid_ = message[1];
+}
+
 Terminal::~Terminal() {
   if (!exited_ && pid_ > 0) {
     ::kill(pid_, SIGKILL);
     Reap(true);
   }
+  if (shell_ > 0) {
+    ::kill(shell_, SIGKILL);
+    ::waitpid(shell_, nullptr, 0);
+  }
+  if (jobEvents_ >= 0) ::close(jobEvents_);
   if (master_ >= 0) ::close(master_);
   if (slave_ >= 0) ::close(slave_);
   if (vt_ != nullptr) vterm_free(vt_);
 }
 
-void Terminal::Send(std::string_view bytes) { WriteAll(master_, bytes); }
+// Writes as the program reads, reading its output meanwhile.
+void Terminal::Send(std::string_view bytes) {
+  const auto start = Clock::now();
+  while (!bytes.empty()) {
+    pollfd fd{master_, POLLIN | POLLOUT, 0};
+    if (::poll(&fd, 1, 100) > 0) {
+      if (fd.revents & POLLIN) ReadOutput(0);
+      if (fd.revents & POLLOUT) {
+        const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+        if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+        else if (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
+          throw std::runtime_error("write to the pseudo-terminal failed");
+      }
+    }
+    if (Since(start) > 30) throw std::runtime_error("the program does not read its input");
+  }
+}
+
+void Terminal::WriteAsAnotherProgram(std::string_view bytes) { WriteAll(slave_, bytes); }
 
 void Terminal::Feed(const char* bytes, std::size_t n) {
   output_.append(bytes, n);
   vterm_input_write(vt_, bytes, n);
 }
 
+bool Terminal::ReadOutput(int timeoutMs) {
+  pollfd fd{master_, POLLIN, 0};
+  if (::poll(&fd, 1, timeoutMs) <= 0 || !(fd.revents & POLLIN)) return false;
+  char buffer[8192];
+  const ssize_t n = ::read(master_, buffer, sizeof buffer);
+  if (n <= 0) return false;
+  Feed(buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
 void Terminal::Pump(double seconds) {
   const auto start = Clock::now();
-  char buffer[8192];
   for (;;) {
     const double left = seconds - Since(start);
-    pollfd fd{master_, POLLIN, 0};
-    const int ready = ::poll(&fd, 1, left > 0 ? static_cast<int>(left * 1000) + 1 : 0);
-    if (ready > 0 && (fd.revents & POLLIN)) {
-      const ssize_t n = ::read(master_, buffer, sizeof buffer);
-      if (n > 0) Feed(buffer, static_cast<std::size_t>(n));
-    }
+    ReadOutput(left > 0 ? static_cast<int>(left * 1000) + 1 : 0);
     if (Since(start) >= seconds) break;
   }
   vterm_screen_flush_damage(screen_);
@@ -184,6 +297,23 @@ bool Terminal::WaitForText(int row, int column, std::string_view utf8, double ti
   std::size_t length = 0;
   for (std::size_t i = 0; i < utf8.size(); ++length) cp437::DecodeUtf8(utf8, i);
   return WaitFor([&] { return Text(row, column, static_cast<int>(length)) == utf8; }, timeout);
+}
+
+double Terminal::TimeUntil(const std::function<bool()>& condition, double timeout) {
+  const auto start = Clock::now();
+  for (;;) {
+    if (condition()) return Since(start);
+    if (Since(start) > timeout) return -1;
+    ReadOutput(1);
+  }
+}
+
+bool Terminal::WaitStopped(double timeout) {
+  return WaitFor([&] { return stopped_ || exited_; }, timeout) && stopped_;
+}
+
+bool Terminal::WaitContinued(double timeout) {
+  return WaitFor([&] { return !stopped_ || exited_; }, timeout) && !exited_;
 }
 
 void Terminal::Settle(double quiet, double timeout) {
@@ -252,6 +382,21 @@ std::string Terminal::Dump() const {
   return s;
 }
 
+std::vector<Cell> Terminal::Cells() const {
+  std::vector<Cell> cells;
+  cells.reserve(static_cast<std::size_t>(rows_ * columns_));
+  for (int r = 1; r <= rows_; ++r)
+    for (int c = 1; c <= columns_; ++c) cells.push_back({CharAt(r, c), Foreground(r, c), Background(r, c), Attributes(r, c)});
+  return cells;
+}
+
+void Terminal::CursorPosition(int& row, int& column) const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  row = pos.row + 1;
+  column = pos.col + 1;
+}
+
 void Terminal::Resize(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
@@ -268,6 +413,29 @@ void Terminal::Signal(int signal) {
 
 bool Terminal::Reap(bool wait) {
   if (exited_) return true;
+  if (shell_ > 0) {
+    for (;;) {
+      pollfd p{jobEvents_, POLLIN, 0};
+      if (::poll(&p, 1, wait ? -1 : 0) <= 0) {
+        if (!wait) return false;
+        continue;
+      }
+      int message[2] = {-1, 0};
+      const ssize_t n = ::read(jobEvents_, message, sizeof message);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n == sizeof message && message[0] == kJobStopped) stopped_ = true;
+      else if (n == sizeof message && message[0] == kJobContinued) stopped_ = false;
+      else if (n == sizeof message && message[0] != kJobEnded) continue;
+      else {  // the end, or the shell gone without telling
+        exited_ = true;
+        stopped_ = false;
+        if (n == sizeof message) status_ = message[1];
+        ::waitpid(shell_, n == sizeof message ? nullptr : &status_, 0);
+        shell_ = -1;
+        return true;
+      }
+    }
+  }
   int status = 0;
   const pid_t r = ::waitpid(pid_, &status, wait ? 0 : WNOHANG);
   if (r == pid_) {
@@ -297,6 +465,8 @@ termios Terminal::TerminalModes() const {
   ::tcgetattr(slave_, &t);
   return t;
 }
+
+void Terminal::ResetTerminalModes() { ::tcsetattr(slave_, TCSANOW, &initialModes_); }
 
 std::string Terminal::RestoreProblems() const {
   std::string problems;

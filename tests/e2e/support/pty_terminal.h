@@ -25,6 +25,13 @@ struct Options {
   // removes that variable.
   std::vector<std::string> environment;
   std::string workingDirectory;  // empty: the current one
+  // Runs the program as a job of a small shell, as an interactive shell
+  // would: the shell leads the session and owns the terminal, the program
+  // runs in a process group of its own in the foreground. Without it the
+  // program leads its session, its process group is orphaned and the kernel
+  // discards SIGTSTP (Ctrl+Z) instead of stopping it. Core dumps are off for
+  // the job, so that the crash-signal cases stay quick.
+  bool jobControl = false;
 };
 
 // The environment a child gets for `options` (exposed for the piped runner).
@@ -32,6 +39,16 @@ std::vector<std::string> ChildEnvironment(const Options& options);
 
 struct CellAttributes {
   bool bold = false, underline = false, blink = false, reverse = false;
+  bool operator==(const CellAttributes&) const = default;
+};
+
+// One cell of the screen as the terminal shows it (colours as Foreground
+// and Background give them).
+struct Cell {
+  char32_t ch = U' ';
+  int fg = -1, bg = -1;
+  CellAttributes attributes;
+  bool operator==(const Cell&) const = default;
 };
 
 class Terminal {
@@ -51,6 +68,13 @@ class Terminal {
   bool WaitForText(int row, int column, std::string_view utf8, double timeout);
   // Waits until the output has been quiet for `quiet` seconds.
   void Settle(double quiet = 0.2, double timeout = 5);
+  // Seconds until `condition` holds, checked about every millisecond while
+  // the output is read; -1 on timeout. For latencies: call it right after
+  // Send.
+  double TimeUntil(const std::function<bool()>& condition, double timeout);
+  // Writes to the terminal from outside the program, as another program
+  // sharing the terminal would (a shell while the program is stopped).
+  void WriteAsAnotherProgram(std::string_view bytes);
 
   // The screen, 1-based.
   char32_t CharAt(int row, int column) const;
@@ -63,16 +87,30 @@ class Terminal {
   int Background(int row, int column) const;
   CellAttributes Attributes(int row, int column) const;
   std::string Dump() const;  // the whole screen as text, for failure messages
+  // Every cell, row by row; rows x columns of the current size.
+  std::vector<Cell> Cells() const;
+  int Rows() const { return rows_; }
+  int Columns() const { return columns_; }
 
   // Modes the program set, as the terminal keeps them.
   bool AltScreen() const { return altScreen_; }
   int MouseMode() const { return mouseMode_; }  // 0 off
   bool CursorVisible() const { return cursorVisible_; }
   int Bells() const { return bells_; }
+  int TitleChanges() const { return titleChanges_; }  // window or icon title set
+  bool ReverseScreen() const { return reverseScreen_; }  // DECSCNM
+  // The cursor, 1-based.
+  void CursorPosition(int& row, int& column) const;
 
   void Resize(int rows, int columns);
   void Signal(int signal);
-  pid_t Pid() const { return pid_; }
+  pid_t Pid() const { return pid_; }  // the program's (also with jobControl)
+
+  // With jobControl: whether the program is stopped, as its shell saw it
+  // last; waits until it is stopped or running again (false on timeout).
+  bool Stopped() const { return stopped_; }
+  bool WaitStopped(double timeout);
+  bool WaitContinued(double timeout);
 
   // Waits for the program to end; false on timeout. The output written up
   // to its end is pumped into the screen.
@@ -82,6 +120,9 @@ class Terminal {
   // The line discipline's modes as the program left them: read from the
   // slave side, which this harness keeps open for that purpose.
   termios TerminalModes() const;
+  // Puts back the modes the terminal had before the program started, as a
+  // shell does when its job stops.
+  void ResetTerminalModes();
   // Empty when the terminal is back as it was: main screen, mouse reports
   // off, cursor visible, echo and canonical input on; else what is not.
   std::string RestoreProblems() const;
@@ -90,11 +131,19 @@ class Terminal {
 
  private:
   void Feed(const char* bytes, std::size_t n);
+  bool ReadOutput(int timeoutMs);
   bool Reap(bool wait);
+  void StartJob(const Options& options, std::vector<std::string> environment);
 
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;
+  pid_t shell_ = -1;   // with jobControl: the shell that runs the program
+  int jobEvents_ = -1; // with jobControl: the shell's reports of the job
+  bool stopped_ = false;
+  termios initialModes_{};
+  int titleChanges_ = 0;
+  bool reverseScreen_ = false;
   bool exited_ = false;
   int status_ = 0;
   int rows_, columns_;

@@ -1,0 +1,91 @@
+#include "tests/e2e/support/jdesk_steps.h"
+
+#include <fstream>
+
+#include "platform/cp437.h"
+
+namespace e2e {
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+std::string ScreenImage(const std::string& label) {
+  std::string s;
+  for (int cell = 0; cell < 2000; ++cell) {
+    const int column = cell % 80 + 1, row = cell / 80 + 1;
+    const int k = column - 30;
+    const bool text = row == 10 && k >= 0 && k < static_cast<int>(label.size());
+    s += text ? label[static_cast<std::size_t>(k)] : ' ';
+    s += static_cast<char>(text ? 0x1E : 0x17);
+  }
+  return s;
+}
+
+bool MainMenuShown(Terminal& t, double timeout) {
+  return t.WaitForText(2, 18, "JUMPERDESK MAIN MENU ", timeout) && t.WaitForText(17, 4, "QUIT", timeout);
+}
+
+bool BarOn(Terminal& t, int row, double timeout) {
+  return t.WaitFor([&] { return t.Foreground(row, 5) == 14 && t.Background(row, 5) == 0; }, timeout);
+}
+
+bool ToMainMenu(Terminal& t, double timeout) {
+  if (!t.WaitForText(9, 35, "JUMPERDESK", timeout)) return false;
+  t.Settle();
+  t.Send(" ");
+  if (!MainMenuShown(t, timeout)) return false;
+  t.Send(keys::MouseMove(24, 1));
+  t.Settle();
+  return true;
+}
+
+namespace {
+std::string Describe(const Cell& c) {
+  std::string s = "'";
+  cp437::AppendUtf8(s, c.ch);
+  s += "' fg " + std::to_string(c.fg) + " bg " + std::to_string(c.bg);
+  if (c.attributes.bold) s += " bold";
+  if (c.attributes.underline) s += " underline";
+  if (c.attributes.blink) s += " blink";
+  if (c.attributes.reverse) s += " reverse";
+  return s;
+}
+}  // namespace
+
+bool LooksSame(const Cell& a, const Cell& b) {
+  if (a.ch != b.ch || a.bg != b.bg) return false;
+  const auto plainBlank = [](const Cell& c) {
+    return c.ch == U' ' && !c.attributes.underline && !c.attributes.reverse;
+  };
+  if (plainBlank(a) && plainBlank(b)) return true;
+  return a.fg == b.fg && a.attributes == b.attributes;
+}
+
+namespace {
+bool LookSame(const std::vector<Cell>& a, const std::vector<Cell>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!LooksSame(a[i], b[i])) return false;
+  return true;
+}
+}  // namespace
+
+std::string ScreenDifference(const std::vector<Cell>& want, const std::vector<Cell>& got, int columns) {
+  if (want.size() != got.size())
+    return "sizes differ: " + std::to_string(want.size()) + " cells wanted, " + std::to_string(got.size()) + " shown";
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    if (LooksSame(want[i], got[i])) continue;
+    const int row = static_cast<int>(i) / columns + 1, column = static_cast<int>(i) % columns + 1;
+    return "row " + std::to_string(row) + ", column " + std::to_string(column) + ": wanted " + Describe(want[i]) +
+           ", shown " + Describe(got[i]);
+  }
+  return "";
+}
+
+bool ShowsScreen(Terminal& t, const std::vector<Cell>& want, double timeout) {
+  return t.WaitFor([&] { return LookSame(t.Cells(), want); }, timeout);
+}
+
+}  // namespace e2e

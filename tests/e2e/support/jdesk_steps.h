@@ -1,0 +1,37 @@
+// Steps through jdesk that several end-to-end tests take, and whole-screen
+// comparisons.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/support/pty_terminal.h"
+
+namespace e2e {
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+
+// A user screen file (*.BIN): blanks in 0x17 with `label` (CP437 bytes) in
+// 0x1E on row 10 from column 30.
+std::string ScreenImage(const std::string& label);
+
+// The main menu is on the screen (its title and its last item).
+bool MainMenuShown(Terminal& t, double timeout);
+// The main menu's highlight bar (yellow on black) is on the item of `row`.
+bool BarOn(Terminal& t, int row, double timeout);
+// Past the opening notice to the main menu, the pointer moved to row 24,
+// column 1, out of the way of the menus, and the output settled.
+bool ToMainMenu(Terminal& t, double timeout);
+
+// Two cells look the same: the same character, background, foreground and
+// attributes; for a blank without underline or reverse video only the
+// background, as the rest cannot be seen (a renderer may erase blanks with
+// any pen of that background rather than write them).
+bool LooksSame(const Cell& a, const Cell& b);
+// "" when the screens look the same, else the first cell that differs.
+std::string ScreenDifference(const std::vector<Cell>& want, const std::vector<Cell>& got, int columns);
+// Waits until the screen looks exactly like `want`.
+bool ShowsScreen(Terminal& t, const std::vector<Cell>& want, double timeout);
+
+}  // namespace e2e
