@@ -18,9 +18,6 @@ if(TARGET slbtool_commands)
   target_compile_definitions(slbtool_commands PRIVATE JDESK_VERSION="${PROJECT_VERSION}")
 endif()
 
-# The tool that takes the README's pictures of the real screens; it is
-# built with everything else so that it keeps working.
-add_subdirectory(${CMAKE_SOURCE_DIR}/tools/screenshot ${CMAKE_BINARY_DIR}/tools/screenshot)
 
 set(JDESK_INSTALL_RECORD "${CMAKE_BINARY_DIR}/install_record.txt")
 
