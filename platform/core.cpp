@@ -67,6 +67,9 @@ bool IsVideoSegment(std::uint16_t segment) {
   return segment == kColourSegment || segment == kMonoSegment;
 }
 
+// Kept apart from the machine: a reset does not clear it.
+std::uint64_t g_rejectedWrites = 0;
+
 bool IsAltScan(int scan) {
   return (scan >= 16 && scan <= 25) || (scan >= 30 && scan <= 38) || (scan >= 44 && scan <= 50) ||
          (scan >= 120 && scan <= 131);
@@ -91,7 +94,10 @@ std::uint8_t PeekVideo(std::uint16_t segment, std::uint32_t offset) {
 }
 
 void PokeVideo(std::uint16_t segment, std::uint32_t offset, std::uint8_t value) {
-  if (!IsVideoSegment(segment) || offset >= kPageBytes) return;
+  if (!IsVideoSegment(segment) || offset >= kPageBytes) {
+    ++g_rejectedWrites;
+    return;
+  }
   M().page[offset] = value;
   M().changed = true;
 }
@@ -105,11 +111,17 @@ void ReadVideo(std::uint16_t segment, std::uint32_t offset, void* dst, std::uint
 }
 
 void WriteVideo(std::uint16_t segment, std::uint32_t offset, const void* src, std::uint32_t count) {
-  if (!IsVideoSegment(segment) || offset >= kPageBytes) return;
+  if (!IsVideoSegment(segment) || offset >= kPageBytes) {
+    if (count > 0) ++g_rejectedWrites;
+    return;
+  }
   const std::uint32_t n = std::min<std::uint32_t>(count, kPageBytes - offset);
+  if (n < count) ++g_rejectedWrites;
   std::memcpy(M().page + offset, src, n);
   M().changed = true;
 }
+
+std::uint64_t RejectedVideoWrites() { return g_rejectedWrites; }
 
 // ---- BIOS data area ----
 std::uint8_t BiosDataByte(std::uint16_t offset) {
@@ -372,11 +384,14 @@ void PushKey(const std::string& key) {
   M().keys.push_back(key);
 }
 
+// Without a mouse driver nobody would ever read a report: none is kept.
 void PushMouseReport(int buttons, int row, int column) {
+  if (!M().mouseInstalled) return;
   M().mouseQueue.push_back({buttons, row, column});
 }
 
 void PushMouseMotion(int row, int column) {
+  if (!M().mouseInstalled) return;
   auto& q = M().mouseQueue;
   // Coalesce a burst of motion so that a fast pointer never lags behind.
   if (!q.empty() && q.back().buttons < 0) {

@@ -26,6 +26,10 @@ void PokeVideo(std::uint16_t segment, std::uint32_t offset, std::uint8_t value);
 // Block copies, clipped to the page.
 void ReadVideo(std::uint16_t segment, std::uint32_t offset, void* dst, std::uint32_t count);
 void WriteVideo(std::uint16_t segment, std::uint32_t offset, const void* src, std::uint32_t count);
+// Writes refused in whole or in part since the program started: a segment
+// other than B800h/B000h, or bytes past the end of the page. The program
+// never makes one; a count for tests to check.
+std::uint64_t RejectedVideoWrites();
 
 // ---- BIOS data area (segment 0040h) ---------------------------------------
 // 49h video mode, 4Ah text columns (word), 63h CRT controller port (word),
