@@ -71,13 +71,13 @@ Screen UserFileMenu() {
   const bool binary = CardChoice == kBinaryItem;
   if (!binary && CardChoice != kSavedItem) return Screen::MainMenu;  // Esc or the return item
 
-  ListFiles(binary ? "*.BIN" : "*.BSV");
-  PickFile();
-  if (UserFileName.empty()) return Screen::MainMenu;
-  // A file that cannot be read (gone since the listing, unreadable, not a
-  // memory image) is reported and leads to the main menu; it never ends
-  // the program.
+  // A directory that cannot be listed, or a file that cannot be read (gone
+  // since the listing, unreadable, not a memory image) is reported and leads
+  // to the main menu; it never ends the program.
   try {
+    ListFiles(binary ? "*.BIN" : "*.BSV");
+    PickFile();
+    if (UserFileName.empty()) return Screen::MainMenu;
     if (binary) {
       UserScreen = ReadBinaryScreen(UserFileName);
       DoorsOpen(UserScreen);

@@ -144,10 +144,16 @@ int ErrorNumberFromErrno(int e) {
 }
 
 std::vector<std::string> DirectorySearch(const std::string& mask) {
+  MaybeFault(FaultPoint::Search);
   std::string dir, pattern;
   SplitDir(mask, dir, pattern);
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) throw DosError(ErrorNumberFromErrno(errno));
+  while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+  ::closedir(d);
   std::vector<std::string> out;
-  for (const std::string& name : ListDirectory(dir)) {
+  for (const std::string& name : names) {
     if (name.empty() || name[0] == '.') continue;  // hidden, . and ..
     if (!MatchMask(pattern.c_str(), name.c_str())) continue;
     if (!IsRegularFile(dir + name)) continue;
@@ -310,6 +316,7 @@ bool AtEndOfFile(int handle) {
 }
 
 bool ReadLine(int handle, std::string& line) {
+  MaybeFault(FaultPoint::Read);
   OpenEntry& e = Entry(handle);
   line.clear();
   bool any = false;

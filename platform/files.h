@@ -48,6 +48,7 @@ enum class FileMode {
 // Directory search: regular, non-hidden files matching a DOS mask ("*.BIN",
 // "JDESK.SLB"; * and ? wildcards, case-insensitive), sorted by name without
 // regard to case. The mask may have a directory part; names come back without.
+// A directory that cannot be read raises its error (none matching is no error).
 std::vector<std::string> DirectorySearch(const std::string& mask);
 // The host path of `name` (which may have a directory): the existing entry
 // whose name matches case-insensitively, or `name` itself when none does.
@@ -83,8 +84,10 @@ int OpenFileCount();
 // Reads a whole file (at most `limit` bytes) into a string.
 std::string ReadWholeFile(const std::string& name, std::uint32_t limit);
 
-// Test hook: the next write (or open, for kind Open) fails with this error.
-enum class FaultPoint { None, Open, Read, Write, Close };
+// Test hook: the next call at that point fails with this error (Read covers
+// ReadFile and ReadLine, Search covers DirectorySearch); afterCalls calls
+// there succeed first.
+enum class FaultPoint { None, Open, Read, Write, Close, Search };
 void InjectFileFault(FaultPoint point, int errorNumber, int afterCalls = 0);
 
 }  // namespace pc
