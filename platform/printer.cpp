@@ -43,10 +43,23 @@ std::map<int, Channel>& Channels() {
 }
 
 struct Fault {
+  FaultPoint point = FaultPoint::None;
   int number = 0;
   int after = 0;
 };
 Fault g_fault;
+
+// The injected error number when a fault is due at this point, else 0.
+int DueFault(FaultPoint point) {
+  if (g_fault.point != point || g_fault.number == 0) return 0;
+  if (g_fault.after > 0) {
+    --g_fault.after;
+    return 0;
+  }
+  const int n = g_fault.number;
+  g_fault = Fault{};
+  return n;
+}
 
 double Monotonic() {
   timespec ts{};
@@ -266,6 +279,7 @@ struct IgnoreSigpipe {
 }  // namespace
 
 int PrinterOpen(int lpt) {
+  if (const int n = DueFault(FaultPoint::Open)) throw DosError(n);
   if (lpt != 1 && lpt != 2) throw DosError(err::kDeviceUnavailable);
   const std::string target = Target(lpt);
   Channel ch = target[0] == '|' ? OpenCommand(target.substr(1)) : OpenPath(target);
@@ -280,15 +294,7 @@ void PrinterWrite(int handle, const std::string& bytes) {
   if (it == Channels().end()) throw DosError(err::kBadFileMode);
   Channel& ch = it->second;
   if (ch.failed != 0) throw DosError(ch.failed);
-  if (g_fault.number != 0) {
-    if (g_fault.after > 0) {
-      --g_fault.after;
-    } else {
-      const int n = g_fault.number;
-      g_fault = Fault{};
-      Fail(ch, n);
-    }
-  }
+  if (const int n = DueFault(FaultPoint::Write)) Fail(ch, n);
   const std::string wire = BreakPrinterLines(bytes, ch.count);
   IgnoreSigpipe guard;
   Send(ch, wire);
@@ -299,6 +305,14 @@ void PrinterClose(int handle) {
   if (it == Channels().end()) return;
   Channel ch = it->second;
   Channels().erase(it);
+  if (const int n = DueFault(FaultPoint::Close)) {
+    if (ch.child > 0) {
+      AbortCommand(ch);
+    } else {
+      ::close(ch.fd);
+    }
+    throw DosError(n);
+  }
   if (ch.child > 0) {
     if (ch.failed != 0) {
       AbortCommand(ch);
@@ -326,6 +340,12 @@ void PrinterCloseAll() {
 
 int PrinterOpenCount() { return static_cast<int>(Channels().size()); }
 
-void InjectPrinterFault(int errorNumber, int afterWrites) { g_fault = Fault{errorNumber, afterWrites}; }
+void InjectPrinterFault(int errorNumber, int afterWrites) {
+  InjectPrinterFault(FaultPoint::Write, errorNumber, afterWrites);
+}
+
+void InjectPrinterFault(FaultPoint point, int errorNumber, int afterCalls) {
+  g_fault = Fault{point, errorNumber, afterCalls};
+}
 
 }  // namespace pc
