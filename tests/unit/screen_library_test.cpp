@@ -257,10 +257,10 @@ TEST_F(ScreenLibrary, FileErrorsAreCodesNotExceptions) {
   pc::InjectFileFault(pc::FaultPoint::Read, pc::err::kDiskMediaError);  // the header
   EXPECT_EQ(Show("jdesk", "X"), kScreenNotFound);
   FillPage();
+  const std::uint16_t before = CellAt(1, 1);
   pc::InjectFileFault(pc::FaultPoint::Read, pc::err::kDiskMediaError, 2);  // the packed data
-  EXPECT_EQ(Show("jdesk", "X"), 3);
-  EXPECT_EQ(CellAt(1, 1), 0);
-  EXPECT_EQ(CellAt(1, 2), 0);
+  EXPECT_EQ(Show("jdesk", "X"), kScreenNoData);  // reported, nothing drawn
+  EXPECT_EQ(CellAt(1, 1), before);
   pc::InjectFileFault(pc::FaultPoint::Close, pc::err::kDeviceIoError);
   EXPECT_EQ(Show("jdesk", "X"), 3);
   EXPECT_EQ(CellAt(1, 1), 'A' | 0x1E00);

@@ -8,7 +8,9 @@
 //   -88  the length is more than 16383 words, more than the reader sets
 //        aside for one screen (a full screen never needs more than 6000);
 // a position of 0 or past the end of the file reads no data (zero cells), and
-// data shorter than the rectangle draws zero cells, as a short file does.
+// data shorter than the rectangle draws zero cells, as a short file does;
+// data that cannot be read (a disk error) is -66 as well: part of a jumper
+// table is never shown as if it were the whole.
 // The library is opened for reading only: a missing one is -999 and no file
 // is ever created. A library that exists but cannot be opened is -999 too;
 // an index that cannot be read ends the search (-99).
@@ -182,11 +184,18 @@ int LoadLibraryScreen(std::string& Library, std::string& ScreenName, const int& 
   EntryNumber = found.number;
   Buffer.assign(static_cast<std::size_t>(Length) + 11, 0);
   if (position >= 1 && position - 1 < fileLength) {
+    bool read = false;
     try {
       pc::SeekFile(handle, position - 1);
       // The count actually read is not needed: a short file leaves zero words.
-      ReadFileBlock(handle, Buffer.data() + 1, 2 * Length);
+      read = ReadFileBlock(handle, Buffer.data() + 1, 2 * Length) >= 0;
     } catch (const pc::DosError&) {
+    }
+    if (!read) {
+      Buffer.clear();
+      EntryNumber = 0;
+      CloseQuietly(handle);
+      return kScreenNoData;
     }
     if constexpr (std::endian::native == std::endian::big) {
       for (std::uint16_t& w : Buffer) w = static_cast<std::uint16_t>((w >> 8) | (w << 8));
