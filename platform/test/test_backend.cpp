@@ -8,8 +8,9 @@ namespace pc::test {
 namespace {
 
 struct Step {
-  enum Kind { KeyStep, MouseStep, WaitStep } kind;
+  enum Kind { KeyStep, MouseStep, WaitStep, ActStep } kind;
   std::string key;
+  std::function<void()> action = nullptr;
   int buttons = 0, row = 0, column = 0;
   double seconds = 0;
 };
@@ -43,6 +44,7 @@ bool Release() {
       case Step::KeyStep: core::PushKey(st.key); delivered = true; break;
       case Step::MouseStep: core::PushMouseReport(st.buttons, st.row, st.column); delivered = true; break;
       case Step::WaitStep: s.releaseAt = s.now + st.seconds; break;
+      case Step::ActStep: st.action(); break;
     }
   }
   return delivered;
@@ -93,6 +95,11 @@ void Click(int row, int column) {
 void Wait(double seconds) {
   Step st{Step::WaitStep, ""};
   st.seconds = seconds;
+  S().script.push_back(st);
+}
+void Act(std::function<void()> action) {
+  Step st{Step::ActStep, ""};
+  st.action = std::move(action);
   S().script.push_back(st);
 }
 void SetPollCost(double seconds) { S().pollCost = seconds; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ void Key(const std::string& pcKey);    // one key, e.g. key::Down
 void Mouse(int buttons, int row, int column);  // a report (buttons 0 = released)
 void Click(int row, int column);       // press, 0.01 s, release (a left click)
 void Wait(double seconds);             // virtual time before the next step
+// Runs `action` when the script reaches this step: something done outside
+// the program meanwhile (a file removed while a menu is up, say).
+void Act(std::function<void()> action);
 // How long an idle poll takes on the virtual clock (default 1 ms).
 void SetPollCost(double seconds);
 bool ScriptDone();
