@@ -80,6 +80,8 @@ Capabilities DetectCapabilities(int fd) {
     const std::string civis = StringCapability("civis"), cnorm = StringCapability("cnorm");
     if (!civis.empty()) caps.hideCursor = civis;
     if (!cnorm.empty()) caps.showCursor = cnorm;
+    caps.eraseKeepsBackground = tigetflag(const_cast<char*>("bce")) > 0;
+    caps.scrollRegion = !StringCapability("csr").empty();
     for (const KeyCapability& k : kKeyCapabilities) {
       const std::string s = StringCapability(k.name);
       if (s.size() >= 2 && s[0] == '\x1b') caps.keys.emplace_back(s, ExtendedKey(k.scan));

@@ -22,6 +22,11 @@ struct Capabilities {
   std::string leaveScreen;  // alternate screen off
   std::string hideCursor;
   std::string showCursor;
+  // Erasing fills with the current background colour (terminfo `bce`), and
+  // a scrolling region can be set (`csr`): the renderer then erases runs of
+  // blanks and scrolls rows that moved. Off for an unknown terminal.
+  bool eraseKeepsBackground = false;
+  bool scrollRegion = false;
   // Key strings the terminal's description names, for the key decoder.
   std::vector<std::pair<std::string, std::string>> keys;
   // Seconds after which a lone Esc is the Esc key (ESCDELAY in ms may make

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "platform/terminal/glyphs.h"
+#include "platform/terminal/row_paint.h"
+#include "platform/terminal/row_scroll.h"
 
 // Pre: the terminal's output processing is off (raw mode), so "\n" moves one
 // row down without returning to column 1.
@@ -20,9 +22,13 @@ void AppendCsi(std::string& out, int n, char final) {
   out += final;
 }
 
-std::string Vertical(int from, int to) {
+// Empty when no relative move gets there: inside the scrolling region a
+// line feed on the bottom margin scrolls, and moves stop at the margins.
+std::string Vertical(int from, int to, int top, int bottom) {
   std::string s;
-  if (to == from + 1) s = "\n";
+  const bool inside = top > 0 && from >= top && from <= bottom;
+  if ((inside && to > bottom && to != from) || (inside && to < top)) return s;
+  if (to == from + 1 && !(top > 0 && from == bottom)) s = "\n";
   else if (to > from) AppendCsi(s, to - from, 'B');
   else if (to < from) AppendCsi(s, from - to, 'A');
   return s;
@@ -54,22 +60,60 @@ std::size_t CellIndex(int row, int column) {
   return static_cast<std::size_t>(((row - 1) * pc::kColumns + (column - 1)) * 2);
 }
 
-// Moves the cursor to (row, column) on the current row by writing over the
-// unchanged cells in between, when that is shorter than a cursor move and
-// those cells share the current pen. Returns false when it is not.
-bool RewriteGap(Shown& shown, const std::uint8_t* page, const Frame& frame, int row, int column,
-                std::size_t moveCost, std::string& out) {
-  if (!shown.penKnown || shown.row != row || shown.column >= column) return false;
-  std::string gap;
-  for (int c = shown.column; c < column; ++c) {
-    const std::size_t i = CellIndex(row, c);
-    const Pen pen = PenFor(page[i + 1], frame.blinking, frame.mode);
-    if (!(pen == shown.pen)) return false;
-    gap += pen.hidden ? std::string_view(" ") : GlyphBytes(page[i], frame.utf8);
-    if (gap.size() >= moveCost) return false;
+bool RowStale(const Shown& shown, int row) {
+  for (int c = 0; c < pc::kColumns; ++c)
+    if (shown.stale[static_cast<std::size_t>((row - 1) * pc::kColumns + c)]) return true;
+  return false;
+}
+
+// Scrolls rows top-bottom of the terminal by `by` (up when positive) in a
+// scrolling region, and moves what `shown` holds to match. The rows that
+// come in are blanks in the erase colour; cells of the page that look like
+// that count as shown, the others as unknown.
+void ScrollRows(Shown& shown, PaintState& state, const std::uint8_t* page, const Frame& frame,
+                const RowScroll& scroll, const ScrollErase& erase, std::uint8_t eraseAttribute, std::string& out) {
+  if (erase.known) {
+    SetPen(state, WritingPen(state, PenFor(eraseAttribute, frame.blinking, frame.mode), true), frame.mode, out);
+  } else if (frame.eraseKeepsBackground && !(state.penKnown && state.pen == Pen{})) {
+    SetPen(state, Pen{}, frame.mode, out);  // no colour beyond the page on a wider terminal
   }
-  out += gap;
-  return true;
+  if (shown.marginTop != scroll.top || shown.marginBottom != scroll.bottom) {
+    out += "\x1b[" + std::to_string(scroll.top) + ';' + std::to_string(scroll.bottom) + 'r';
+    shown.marginTop = state.marginTop = scroll.top;
+    shown.marginBottom = state.marginBottom = scroll.bottom;
+    state.row = state.column = 0;  // setting the region moves the cursor home
+  }
+  // An index on the bottom margin scrolls up, a reverse index on the top
+  // margin down; the cursor stays on that row.
+  const int n = scroll.by > 0 ? scroll.by : -scroll.by;
+  const int margin = scroll.by > 0 ? scroll.bottom : scroll.top;
+  out += CursorMove(state.row, state.column, margin, 1, state.marginTop, state.marginBottom);
+  for (int k = 0; k < n; ++k) out += scroll.by > 0 ? "\n" : "\x1bM";
+  state.row = margin;
+  state.column = 1;
+
+  auto copyRow = [&](int to, int from) {
+    std::memcpy(&shown.cells[CellIndex(to, 1)], &shown.cells[CellIndex(from, 1)], pc::kColumns * 2);
+    for (int c = 0; c < pc::kColumns; ++c)
+      shown.stale[static_cast<std::size_t>((to - 1) * pc::kColumns + c)] =
+          shown.stale[static_cast<std::size_t>((from - 1) * pc::kColumns + c)];
+  };
+  auto scrolledIn = [&](int row) {
+    for (int c = 1; c <= pc::kColumns; ++c) {
+      const std::size_t i = CellIndex(row, c);
+      const bool same = erase.known && BlankIn(page[i], page[i + 1], erase.bg, frame.blinking, frame.mode);
+      shown.cells[i] = same ? page[i] : 0;
+      shown.cells[i + 1] = same ? page[i + 1] : 0;
+      shown.stale[static_cast<std::size_t>((row - 1) * pc::kColumns + c - 1)] = !same;
+    }
+  };
+  if (scroll.by > 0) {
+    for (int r = scroll.top; r <= scroll.bottom - n; ++r) copyRow(r, r + n);
+    for (int r = scroll.bottom - n + 1; r <= scroll.bottom; ++r) scrolledIn(r);
+  } else {
+    for (int r = scroll.bottom; r >= scroll.top + n; --r) copyRow(r, r - n);
+    for (int r = scroll.top; r < scroll.top + n; ++r) scrolledIn(r);
+  }
 }
 
 }  // namespace
@@ -79,12 +123,18 @@ CursorShape ShapeForScanLines(int startLine, int endLine) {
 }
 
 std::string CursorMove(int row, int column, int toRow, int toColumn) {
+  return CursorMove(row, column, toRow, toColumn, 0, 0);
+}
+
+std::string CursorMove(int row, int column, int toRow, int toColumn, int marginTop, int marginBottom) {
   std::string best = Absolute(toRow, toColumn);
   if (row <= 0 || column <= 0) return best;
-  std::string relative = Vertical(row, toRow) + Horizontal(column, toColumn);
+  const std::string vertical = Vertical(row, toRow, marginTop, marginBottom);
+  if (vertical.empty() && row != toRow) return best;
+  std::string relative = vertical + Horizontal(column, toColumn);
   if (relative.size() < best.size()) best = relative;
   if (toColumn == 1 && toRow > row) {
-    std::string viaReturn = "\r" + Vertical(row, toRow);
+    std::string viaReturn = "\r" + vertical;
     if (viaReturn.size() <= best.size()) best = viaReturn;
   }
   return best;
@@ -100,7 +150,8 @@ void Render(Shown& shown, const Frame& frame, std::string& out) {
 
   const bool full = !shown.known;
   if (full) {
-    out += "\x1b[0m\x1b[H\x1b[2J";
+    out += "\x1b[0m\x1b[r\x1b[H\x1b[2J";  // no scrolling region is left over from before
+    shown.marginTop = shown.marginBottom = 0;
     shown.penKnown = true;
     shown.pen = Pen{};
     shown.row = 1;
@@ -110,31 +161,47 @@ void Render(Shown& shown, const Frame& frame, std::string& out) {
     shown.cursorVisible = -1;
     shown.cursorShape = -1;
   }
+  if (full) shown.stale.reset();
+  PaintState state{shown.penKnown, shown.pen, shown.row, shown.column, shown.marginTop, shown.marginBottom};
   const bool blinkSwitched = shown.blinking != frame.blinking;
+  if (!full && frame.scrollRegion && !blinkSwitched) {
+    ScrollErase erase;
+    std::uint8_t eraseAttribute = 0;
+    // Scrolled-in rows take the current background only where that cannot
+    // colour cells beyond the page.
+    if (frame.eraseKeepsBackground && frame.columns == pc::kColumns &&
+        CommonBlankAttribute(page, 1, pc::kRows, frame.blinking, frame.mode, eraseAttribute)) {
+      erase.known = true;
+      erase.bg = PenFor(eraseAttribute, frame.blinking, frame.mode).bg;
+    }
+    const RowScroll scroll = FindRowScroll(shown, frame, page, erase);
+    if (scroll.top > 0) ScrollRows(shown, state, page, frame, scroll, erase, eraseAttribute, out);
+  }
   for (int r = 1; r <= pc::kRows; ++r) {
+    const std::size_t rowStart = CellIndex(r, 1);
+    if (!full && !blinkSwitched && std::memcmp(&shown.cells[rowStart], page + rowStart, pc::kColumns * 2) == 0 &&
+        !RowStale(shown, r))
+      continue;
+    std::array<bool, pc::kColumns + 1> need{};
+    bool any = false;
     for (int c = 1; c <= pc::kColumns; ++c) {
       const std::size_t i = CellIndex(r, c);
-      const std::uint8_t ch = page[i], at = page[i + 1];
-      const bool changed = full || shown.cells[i] != ch || shown.cells[i + 1] != at ||
-                           (blinkSwitched && (at & 0x80));
-      if (!changed) continue;
-      if (shown.row != r || shown.column != c) {
-        const std::string move = CursorMove(shown.row, shown.column, r, c);
-        if (!RewriteGap(shown, page, frame, r, c, move.size(), out)) out += move;
-      }
-      const Pen pen = PenFor(at, frame.blinking, frame.mode);
-      AppendPenChange(out, shown.penKnown, shown.pen, pen, frame.mode);
-      shown.pen = pen;
-      shown.penKnown = true;
-      out += pen.hidden ? std::string_view(" ") : GlyphBytes(ch, frame.utf8);
-      shown.cells[i] = ch;
-      shown.cells[i + 1] = at;
-      // After the last column terminals differ (pending wrap, or the next
-      // column of a wider window): the position is not relied on.
-      shown.row = c == pc::kColumns ? 0 : r;
-      shown.column = c == pc::kColumns ? 0 : c + 1;
+      const std::size_t cell = static_cast<std::size_t>((r - 1) * pc::kColumns + c - 1);
+      const bool changed = full || shown.stale[cell] || shown.cells[i] != page[i] || shown.cells[i + 1] != page[i + 1] ||
+                           (blinkSwitched && (page[i + 1] & 0x80));
+      // After the clear, blanks in the default colours are there already.
+      need[c] = changed && !(full && BlankIn(page[i], page[i + 1], -1, frame.blinking, frame.mode));
+      any = any || need[c];
+      shown.cells[i] = page[i];
+      shown.cells[i + 1] = page[i + 1];
+      shown.stale[cell] = false;
     }
+    if (any) PaintRow(state, frame, page, r, need, out);
   }
+  shown.penKnown = state.penKnown;
+  shown.pen = state.pen;
+  shown.row = state.row;
+  shown.column = state.column;
   shown.blinking = frame.blinking;
   shown.known = true;
 
@@ -145,7 +212,7 @@ void Render(Shown& shown, const Frame& frame, std::string& out) {
       shown.cursorShape = shape;
     }
     if (shown.row != frame.cursorRow || shown.column != frame.cursorColumn) {
-      out += CursorMove(shown.row, shown.column, frame.cursorRow, frame.cursorColumn);
+      out += CursorMove(shown.row, shown.column, frame.cursorRow, frame.cursorColumn, shown.marginTop, shown.marginBottom);
       shown.row = frame.cursorRow;
       shown.column = frame.cursorColumn;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,7 @@ CursorShape ShapeForScanLines(int startLine, int endLine);
 struct Shown {
   bool known = false;  // false: contents unknown, the next render repaints all
   std::array<std::uint8_t, pc::kPageBytes> cells{};
+  std::bitset<pc::kRows * pc::kColumns> stale;  // cells whose contents are unknown (scrolled in)
   bool blinking = true;  // meaning of attribute bit 7 when the cells were drawn
   bool penKnown = false;
   Pen pen;
@@ -28,6 +30,10 @@ struct Shown {
   int column = 0;
   int cursorVisible = -1;  // -1 unknown, 0 hidden, 1 shown
   int cursorShape = -1;    // -1 unknown, else a CursorShape
+  // The scrolling region set on the terminal (rows), 0 when none: it stays
+  // from one scroll to the next, which then needs only its line feeds.
+  int marginTop = 0;
+  int marginBottom = 0;
 };
 
 // The state to show.
@@ -42,15 +48,31 @@ struct Frame {
   CursorShape cursorShape = CursorShape::Underline;
   int pointerRow = 0;  // mouse pointer cell (1-based), 0 = not shown
   int pointerColumn = 0;
+  // What the terminal can do beyond writing and moving: erasing fills with
+  // the current background colour (terminfo `bce`), so a stretch of blanks
+  // can be erased (ECH) instead of written; and it has a scrolling region
+  // (`csr`), so rows that moved up or down can be scrolled instead of
+  // rewritten. `columns` is the terminal's width: on a wider one nothing is
+  // erased or scrolled in with a colour, which would show beyond the page.
+  bool eraseKeepsBackground = false;
+  bool scrollRegion = false;
+  int columns = pc::kColumns;
 };
 
 // Appends to `out` the bytes that make the terminal show `frame`, and updates
 // `shown` to match. Only cells that differ are sent, with the shortest cursor
-// moves and pen changes only where the pen changes.
+// moves and pen changes only where the pen changes; on a blank only the
+// background shows (unless underlined or in reverse video), so a blank keeps
+// the current pen's foreground. Where the terminal allows it, stretches of
+// blanks are erased and a block of rows that moved is scrolled.
 void Render(Shown& shown, const Frame& frame, std::string& out);
 
 // The cursor-movement bytes from (row, column) to (toRow, toColumn); row 0 =
 // position unknown. Exposed for tests.
 std::string CursorMove(int row, int column, int toRow, int toColumn);
+// The same within a scrolling region of rows marginTop-marginBottom (0: none),
+// where a line feed on the bottom margin scrolls and relative moves stop at
+// the margins: those are avoided.
+std::string CursorMove(int row, int column, int toRow, int toColumn, int marginTop, int marginBottom);
 
 }  // namespace terminal

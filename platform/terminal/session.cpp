@@ -23,6 +23,7 @@ constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?10
 constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 constexpr std::string_view kDefaultCursorShape = "\x1b[0 q";
 constexpr std::string_view kPenReset = "\x1b[0m";
+constexpr std::string_view kMarginsReset = "\x1b[r";  // the renderer's scrolling region
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
@@ -193,6 +194,7 @@ void Begin(int in, int out, const Capabilities& caps) {
   Append(g.enter, g.enterLength, sizeof g.enter, kMouseOn);
   g.leaveLength = 0;
   Append(g.leave, g.leaveLength, sizeof g.leave, kPenReset);
+  Append(g.leave, g.leaveLength, sizeof g.leave, kMarginsReset);
   Append(g.leave, g.leaveLength, sizeof g.leave, kMouseOff);
   Append(g.leave, g.leaveLength, sizeof g.leave, kDefaultCursorShape);
   Append(g.leave, g.leaveLength, sizeof g.leave, caps.showCursor);

@@ -77,9 +77,11 @@ TEST_F(JdeskTerminal, OpeningNoticeIsCentredInItsColours) {
   EXPECT_EQ(t.Background(kTop, kLeft), 7);
   EXPECT_EQ(t.Foreground(kTop + 1, kLeft + 30), 0);
   EXPECT_EQ(t.Background(kTop + 1, kLeft + 30), 7);
+  // The shadow falls on blanks here, where only the background shows (the
+  // renderer leaves the pen's foreground alone on a blank).
   for (int r = kTop + 1; r <= kBottom + 1; ++r)
     for (int c : {kRight + 1, kRight + 2}) {
-      EXPECT_EQ(t.Foreground(r, c), 7) << r << "," << c;
+      EXPECT_EQ(t.Text(r, c, 1), " ") << r << "," << c;
       EXPECT_EQ(t.Background(r, c), 0) << r << "," << c;
     }
   for (int c = kLeft + 2; c <= kRight + 1; ++c) EXPECT_EQ(t.Background(kBottom + 1, c), 0) << c;

@@ -64,12 +64,18 @@ Frame FrameOf(const Page& page, ColourMode mode = ColourMode::TrueColour) {
   return f;
 }
 
+// Whether the model's cell looks as `expected`: on a blank only the
+// background shows (these pens never underline or reverse).
+bool Looks(const ModelCell& cell, const ModelPen& expected) {
+  return cell.ch == U' ' ? cell.pen.bg == expected.bg : cell.pen == expected;
+}
+
 void ExpectModelShows(ScreenModel& model, const Page& page, bool blinking) {
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c) {
       const std::size_t i = static_cast<std::size_t>(((r - 1) * 80 + c - 1) * 2);
       ASSERT_EQ(model.At(r, c).ch, cp437::kToUnicode[page[i]]) << r << "," << c;
-      ASSERT_EQ(model.At(r, c).pen, Expected(page[i + 1], blinking)) << r << "," << c;
+      ASSERT_TRUE(Looks(model.At(r, c), Expected(page[i + 1], blinking))) << r << "," << c;
     }
 }
 
@@ -140,14 +146,14 @@ TEST(Renderer, MousePointerIsTheCellWithInvertedColours) {
   f.pointerColumn = 4;
   Render(shown, f, out);
   model.Feed(out);
-  EXPECT_EQ(model.At(3, 4).pen, Expected(0x1E ^ 0x77, true));
-  EXPECT_EQ(model.At(3, 5).pen, Expected(0x1E, true));
+  EXPECT_TRUE(Looks(model.At(3, 4), Expected(0x1E ^ 0x77, true)));
+  EXPECT_TRUE(Looks(model.At(3, 5), Expected(0x1E, true)));
   f.pointerColumn = 5;
   out.clear();
   Render(shown, f, out);
   model.Feed(out);
-  EXPECT_EQ(model.At(3, 4).pen, Expected(0x1E, true));
-  EXPECT_EQ(model.At(3, 5).pen, Expected(0x1E ^ 0x77, true));
+  EXPECT_TRUE(Looks(model.At(3, 4), Expected(0x1E, true)));
+  EXPECT_TRUE(Looks(model.At(3, 5), Expected(0x1E ^ 0x77, true)));
   EXPECT_EQ(std::count(out.begin(), out.end(), ' '), 2) << "two cells redrawn";
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,11 +26,32 @@ struct ScreenModel {
   int rows = 25, columns = 80;
   std::vector<ModelCell> cells = std::vector<ModelCell>(25 * 80);
   int row = 1, column = 1;
+  int top = 1, bottom = 25;  // scrolling region
   ModelPen pen;
   bool cursorVisible = true;
   int cursorShape = 0;
 
   ModelCell& At(int r, int c) { return cells[static_cast<std::size_t>((r - 1) * columns + (c - 1))]; }
+
+  // What erasing leaves, as on a terminal with background colour erase: a
+  // blank in the current background, nothing else of the pen.
+  ModelCell Erased() const {
+    ModelCell cell;
+    cell.pen.bg = pen.bg;
+    return cell;
+  }
+  // Moves the rows of the scrolling region up (by > 0) or down by one.
+  void ScrollRegion(int by) {
+    if (by > 0) {
+      for (int r = top; r < bottom; ++r)
+        for (int c = 1; c <= columns; ++c) At(r, c) = At(r + 1, c);
+      for (int c = 1; c <= columns; ++c) At(bottom, c) = Erased();
+    } else {
+      for (int r = bottom; r > top; --r)
+        for (int c = 1; c <= columns; ++c) At(r, c) = At(r - 1, c);
+      for (int c = 1; c <= columns; ++c) At(top, c) = Erased();
+    }
+  }
 
   void Sgr(const std::vector<int>& p) {
     for (std::size_t i = 0; i < p.size(); ++i) {
@@ -70,8 +92,16 @@ struct ScreenModel {
     auto arg = [&](std::size_t i, int fallback) { return i < p.size() && p[i] >= 0 ? p[i] : fallback; };
     switch (final) {
       case 'H': row = arg(0, 1); column = arg(1, 1); break;
-      case 'A': row -= arg(0, 1); break;
-      case 'B': row += arg(0, 1); break;
+      case 'A': {  // stops at the top margin from inside the region
+        const bool inside = row >= top && row <= bottom;
+        row = std::max(row - arg(0, 1), inside ? top : 1);
+        break;
+      }
+      case 'B': {
+        const bool inside = row >= top && row <= bottom;
+        row = std::min(row + arg(0, 1), inside ? bottom : rows);
+        break;
+      }
       case 'C': column += arg(0, 1); break;
       case 'D': column -= arg(0, 1); break;
       case 'J':
@@ -79,6 +109,15 @@ struct ScreenModel {
         for (ModelCell& c : cells) c = ModelCell{ U' ', pen };
         break;
       case 'm': Sgr(p); break;
+      case 'X':
+        for (int k = 0; k < arg(0, 1) && column + k <= columns; ++k) At(row, column + k) = Erased();
+        break;
+      case 'r':
+        top = arg(0, 1);
+        bottom = arg(1, rows);
+        EXPECT_LT(top, bottom);
+        row = column = 1;  // the region's controls move the cursor home
+        break;
       case 'q': cursorShape = arg(0, 0); break;
       case 'h': case 'l':
         EXPECT_TRUE(privateMode && arg(0, 0) == 25) << "mode " << arg(0, 0);
@@ -94,7 +133,13 @@ struct ScreenModel {
       const char c = s[i];
       if (c == '\x1b') {
         ASSERT_LT(i + 1, s.size());
-        ASSERT_EQ(s[i + 1], '[') << "only CSI sequences are sent";
+        if (s[i + 1] == 'M') {  // reverse index
+          if (row == top) ScrollRegion(-1);
+          else --row;
+          i += 2;
+          continue;
+        }
+        ASSERT_EQ(s[i + 1], '[') << "only CSI sequences and reverse index are sent";
         std::size_t j = i + 2;
         while (j < s.size() && !(s[j] >= 0x40 && s[j] <= 0x7E)) ++j;
         ASSERT_LT(j, s.size());
@@ -104,7 +149,8 @@ struct ScreenModel {
         column = 1;
         ++i;
       } else if (c == '\n') {
-        ++row;
+        if (row == bottom) ScrollRegion(1);
+        else ++row;
         ++i;
       } else {
         ASSERT_GE(static_cast<unsigned char>(c), 0x20) << "raw control byte written";

@@ -1,0 +1,40 @@
+// Finding rows that moved: when a block of whole rows of the page is what
+// the terminal shows a few rows lower or higher (a viewer scrolled by a
+// line), scrolling that block in a scrolling region and writing only the
+// rows that come in costs far less than rewriting every cell. Pure: the
+// renderer sends the scroll.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/terminal/renderer.h"
+
+namespace terminal {
+
+struct RowScroll {
+  int top = 0, bottom = 0;  // the scrolling region, 1-based rows; top 0 = no scroll
+  int by = 0;               // > 0: the contents move up by `by` rows, < 0: down
+};
+
+// What the rows scrolled in show: blanks in background `bg` (a PC colour, or
+// -1 for the terminal's default) when `known`, else unknown, to be written
+// in full afterwards.
+struct ScrollErase {
+  bool known = false;
+  int bg = -1;
+};
+
+// Whether a cell of the page shows as a blank in background `bg`.
+bool BlankIn(std::uint8_t ch, std::uint8_t attribute, int bg, bool blinking, ColourMode mode);
+
+// The one scroll that saves the most cells to write, counting the rows it
+// brings into place, the rows it scrolls in and a fixed cost for the
+// controls; none when no scroll saves anything.
+RowScroll FindRowScroll(const Shown& shown, const Frame& frame, const std::uint8_t* page, const ScrollErase& erase);
+
+// The attribute of the most frequent blank in rows first to last of `page`
+// whose pen shows only its background; false when there is none.
+bool CommonBlankAttribute(const std::uint8_t* page, int first, int last, bool blinking, ColourMode mode,
+                          std::uint8_t& attribute);
+
+}  // namespace terminal
