@@ -14,6 +14,7 @@ namespace {
 constexpr double kFrame = 1.0 / 70.0;          // display refresh
 constexpr double kRetraceLength = kFrame * 0.08;  // vertical retrace part of a frame
 constexpr double kKeyPoll = 0.02;              // blocking slice of an idle poll (input ends it early)
+constexpr double kIdleWait = 60.0;             // a poll of a loop that waits for input alone (see KeyWaiting)
 
 struct MouseReport {
   int buttons;  // -1: motion only, buttons unchanged
@@ -56,11 +57,23 @@ struct Machine {
   int cursorEnd = 7;
 
   bool changed = true;
+  // Counts what a polling loop could notice: drawing, the clock, the ports,
+  // input and the mouse driver's reports (see KeyWaiting).
+  std::uint64_t events = 0;
+  std::uint64_t eventsAtPoll = ~std::uint64_t{0};  // no poll yet
+  int quietPolls = 0;
 };
 
 Machine& M() {
   static Machine machine;
   return machine;
+}
+
+void Noticed(Machine& m) { ++m.events; }
+
+void Changed(Machine& m) {
+  m.changed = true;
+  ++m.events;
 }
 
 bool IsVideoSegment(std::uint16_t segment) {
@@ -99,7 +112,7 @@ void PokeVideo(std::uint16_t segment, std::uint32_t offset, std::uint8_t value) 
     return;
   }
   M().page[offset] = value;
-  M().changed = true;
+  Changed(M());
 }
 
 void ReadVideo(std::uint16_t segment, std::uint32_t offset, void* dst, std::uint32_t count) {
@@ -118,7 +131,7 @@ void WriteVideo(std::uint16_t segment, std::uint32_t offset, const void* src, st
   const std::uint32_t n = std::min<std::uint32_t>(count, kPageBytes - offset);
   if (n < count) ++g_rejectedWrites;
   std::memcpy(M().page + offset, src, n);
-  M().changed = true;
+  Changed(M());
 }
 
 std::uint64_t RejectedVideoWrites() { return g_rejectedWrites; }
@@ -161,7 +174,7 @@ void BiosSetVideoMode(int mode) {
     m.page[i + 1] = 7;
   }
   m.blinking = true;
-  m.changed = true;
+  Changed(m);
 }
 
 bool BiosDisplayCombination(int& active) {
@@ -178,7 +191,7 @@ bool BiosEgaInformation(int& bh) {
 
 void BiosSetBlink(bool blinking) {
   M().blinking = blinking;
-  M().changed = true;
+  Changed(M());
 }
 
 bool BlinkEnabled() { return M().blinking; }
@@ -188,6 +201,7 @@ std::uint8_t InPort(std::uint16_t port) {
   Machine& m = M();
   switch (port) {
     case 0x3DA: {
+      Noticed(m);
       m.displayDisable ^= 1;
       const double now = backend::Now();
       const double phase = std::fmod(now, kFrame);
@@ -201,6 +215,7 @@ std::uint8_t InPort(std::uint16_t port) {
       return m.displayDisable;
     }
     case 0x3BA: {
+      Noticed(m);
       backend::WaitForInput(0);
       ++m.herculesReads;
       if (m.hercules) return (m.herculesReads & 64) ? 0x80 : 0x00;
@@ -214,21 +229,33 @@ std::uint8_t InPort(std::uint16_t port) {
 void OutPort(std::uint16_t port, std::uint8_t value) {
   if (port == 0x3D8) {
     M().blinking = (value & 0x20) != 0;
-    M().changed = true;
+    Changed(M());
   }
 }
 
 // ---- Keyboard ----
+// A polling loop that has done nothing else for two polls in a row (drawn
+// nothing, read no clock or port, seen no key or mouse report) waits for
+// input alone, and its next poll would find the same: it now waits for that
+// input instead of coming back every 20 ms, so an idle program costs
+// nothing. Input, a lone Esc or a held mouse report falling due, or a resize
+// ends the wait at once.
 bool KeyWaiting() {
-  if (M().keys.empty()) backend::WaitForInput(kKeyPoll);
-  return !M().keys.empty();
+  Machine& m = M();
+  if (m.keys.empty()) {
+    m.quietPolls = m.events == m.eventsAtPoll ? m.quietPolls + 1 : 0;
+    backend::WaitForInput(m.quietPolls >= 2 ? kIdleWait : kKeyPoll);
+    m.eventsAtPoll = m.events;
+  }
+  return !m.keys.empty();
 }
 
 std::string ReadKey() {
   Machine& m = M();
-  while (m.keys.empty()) backend::WaitForInput(1.0);
+  while (m.keys.empty()) backend::WaitForInput(kIdleWait);
   std::string key = m.keys.front();
   m.keys.pop_front();
+  Noticed(m);
   m.altDown = key.size() == 2 && key[0] == 0 && IsAltScan(static_cast<unsigned char>(key[1]));
   return key;
 }
@@ -251,11 +278,12 @@ int MouseDriverReset() {
   // then the pointer rests on the top-left cell, where no screen acts on it.
   m.mouseX = 0;
   m.mouseY = 0;
+  Noticed(m);
   return m.mouseInstalled ? -1 : 0;
 }
 
 void MouseDriverShow() {
-  if (!M().mouseVisible) M().changed = true;
+  if (!M().mouseVisible) M().changed = true;  // showing and hiding the pointer alone is no event
   M().mouseVisible = true;
   M().mouseShownSincePresent = true;
 }
@@ -274,7 +302,7 @@ void MouseDriverStatus(int& buttons, int& x, int& y) {
     m.mouseSeen = true;
     m.mouseX = (r.column - 1) * 8;
     m.mouseY = (r.row - 1) * 8;
-    m.changed = true;
+    Changed(m);
   }
   buttons = m.mouseInstalled ? m.mouseButtons : 0;
   x = m.mouseX;
@@ -285,17 +313,24 @@ void MouseDriverSetPos(int x, int y) {
   Machine& m = M();
   m.mouseX = std::clamp(x, 0, (kColumns - 1) * 8);
   m.mouseY = std::clamp(y, 0, (kRows - 1) * 8);
-  m.changed = true;
+  Changed(m);
 }
 
 bool MousePointerVisible() { return M().mouseInstalled && M().mouseVisible && M().mouseSeen; }
 
 // ---- Timer ----
-void Pause(double seconds) { backend::Sleep(std::max(0.0, seconds)); }
+void Pause(double seconds) {
+  Noticed(M());
+  backend::Sleep(std::max(0.0, seconds));
+}
 
-double Seconds() { return backend::Now(); }
+double Seconds() {
+  Noticed(M());
+  return backend::Now();
+}
 
 std::uint32_t TickCount() {
+  Noticed(M());
   return static_cast<std::uint32_t>(std::floor(backend::Now() * 18.2065));
 }
 
@@ -303,7 +338,7 @@ std::uint32_t TickCount() {
 void SetCursorPosition(int row, int column) {
   M().cursorRow = std::clamp(row, 1, kRows);
   M().cursorColumn = std::clamp(column, 1, kColumns);
-  M().changed = true;
+  Changed(M());
 }
 
 void GetCursorPosition(int& row, int& column) {
@@ -314,12 +349,12 @@ void GetCursorPosition(int& row, int& column) {
 void SetCursorShape(int startLine, int endLine) {
   M().cursorStart = startLine;
   M().cursorEnd = endLine;
-  M().changed = true;
+  Changed(M());
 }
 
 void ShowCursor(bool visible) {
   M().cursorVisible = visible;
-  M().changed = true;
+  Changed(M());
 }
 
 bool CursorVisible() { return M().cursorVisible; }
@@ -402,7 +437,10 @@ void PushMouseMotion(int row, int column) {
   q.push_back({-1, row, column});
 }
 
-void SetAltDown(bool down) { M().altDown = down; }
+void SetAltDown(bool down) {
+  M().altDown = down;
+  Noticed(M());
+}
 
 bool MouseReportsPending() { return !M().mouseQueue.empty(); }
 
