@@ -110,6 +110,11 @@ int Param(const Csi& c, int i, int fallback) {
   return i < c.count && c.params[i] >= 0 ? c.params[i] : fallback;
 }
 
+// No terminal sends a longer sequence (an SGR mouse report with the largest
+// coordinates is 20 bytes); a longer run of parameter and intermediate bytes
+// is garbage, dropped rather than kept waiting for a final byte.
+constexpr std::size_t kLongestSequence = 32;
+
 // Pre: b starts with ESC and an introducer (ESC [ or ESC O); scanning
 // starts at `start`. Reads parameters up to the final byte.
 DecodeResult ScanSequence(std::string_view b, std::size_t start, Csi& csi, std::size_t& used) {
@@ -117,6 +122,10 @@ DecodeResult ScanSequence(std::string_view b, std::size_t start, Csi& csi, std::
   if (i < b.size() && (b[i] == '<' || b[i] == '?' || b[i] == '>' || b[i] == '=')) csi.prefix = b[i++];
   int value = -1;
   for (; i < b.size(); ++i) {
+    if (i >= kLongestSequence) {
+      used = i;
+      return DecodeResult::Ignored;
+    }
     const char c = b[i];
     if (IsDigit(c)) {
       value = (value < 0 ? 0 : value * 10) + (c - '0');
