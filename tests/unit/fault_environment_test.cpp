@@ -1,0 +1,323 @@
+// Faults that come from the machine around the program rather than from an
+// injected error: a current directory that cannot be written, data files
+// removed or replaced while the program runs, and printer targets that never
+// take their bytes. Each is driven through the whole program and ends with a
+// message the user can read, nothing left open and no partial file.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/screens.h"
+#include "platform/files.h"
+#include "platform/pc.h"
+#include "platform/printer.h"
+#include "tests/unit/app_session.h"
+#include "toolkit/display/library_writer.h"
+
+namespace {
+
+using apptest::AppSession;
+using apptest::Shows;
+using apptest::WriteBytes;
+namespace t = pc::test;
+namespace key = pc::test::key;
+namespace fs = std::filesystem;
+
+slb::LibraryScreen Card(const std::string& name) {
+  slb::LibraryScreen s;
+  s.name = name;
+  s.description = "test card";
+  s.cells.assign(2000, static_cast<std::uint16_t>(0x1700 | 'C'));
+  return s;
+}
+
+std::string Image(char c) {
+  std::string s(4000, c);
+  for (std::size_t i = 1; i < s.size(); i += 2) s[i] = 0x1E;
+  return s;
+}
+
+bool ShowsTrapMessage(const std::string& message) {
+  return t::RowText(13).find(" " + message + " ") != std::string::npos && ErrorLines[1] == message;
+}
+
+bool ShowsMainMenu() { return Shows(2, 18, "JUMPERDESK MAIN MENU "); }
+
+bool ShowsFilesMissing() {
+  return t::CharAt(8, 16) == 0xDA && Shows(9, 17, "     ***** ERROR - FILES MISSING or FILE      ");
+}
+
+bool ScreenCleared() {
+  for (int row = 1; row <= 25; ++row)
+    if (t::RowText(row) != std::string(80, ' ') || t::AttrAt(row, 1) != 7) return false;
+  return true;
+}
+
+class FaultEnvironmentTest : public AppSession {
+ protected:
+  void SetUp() override {
+    AppSession::SetUp();
+    slb::WriteLibrary((work_ / "JDESK.SLB").string(), {Card("GW232"), Card("GW232C")});
+    WriteBytes(work_ / "JDESK.DOC", "FIRST LINE OF THE DOCUMENTATION\r\nsecond line\r\n");
+    WriteBytes(work_ / "GLOSSARY.DOC", "GLOSSARY\r\nIDE - Integrated Drive Electronics\r\n");
+    WriteBytes(bin_ / "IDEMULTI.HLP", "Help on the IDE multi I/O cards\r\n");
+    WriteBytes(work_ / "CARD.BIN", Image('B'));
+  }
+  void TearDown() override {
+    if (reader_ >= 0) ::close(reader_);
+    ::unsetenv("JDESK_LPT_TIMEOUT");
+    std::error_code ec;
+    fs::permissions(work_, fs::perms::owner_all, fs::perm_options::add, ec);
+    AppSession::TearDown();
+  }
+
+  std::vector<std::string> WorkFiles() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(work_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Runs the script twice: to the message (the program waits there), and
+  // with a key after it, to where the program goes then. Returns whether the
+  // second run ended the program.
+  template <typename Script, typename AtMessage>
+  bool MessageThenOn(Script script, AtMessage atMessage) {
+    script();
+    EXPECT_FALSE(Run()) << apptest::Page();
+    atMessage();
+    Begin();
+    script();
+    t::Keys(" ");
+    return Run();
+  }
+
+  // A FIFO as LPT1. With `filled`, the test holds its reading end open and
+  // never reads, and the pipe is already full: every write must wait.
+  void FifoPrinter(bool filled) {
+    const fs::path fifo = root_ / "lpt1.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ::setenv("JDESK_LPT1", fifo.c_str(), 1);
+    if (!filled) return;
+    reader_ = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader_, 0);
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const std::string block(4096, 'x');
+    while (::write(writer, block.data(), block.size()) > 0) {
+    }
+    ::close(writer);
+  }
+
+  int reader_ = -1;
+};
+
+// ---- A current directory that cannot be written ------------------------------
+
+// Root may write anywhere: for this test the file system sees the program as
+// an ordinary user (the file-system user id of this thread), then as before.
+struct OrdinaryUser {
+  bool root = ::geteuid() == 0;
+  OrdinaryUser() {
+    if (root) ::setfsuid(65534);
+  }
+  ~OrdinaryUser() {
+    if (root) ::setfsuid(0);
+  }
+};
+
+TEST_F(FaultEnvironmentTest, ExportToAReadOnlyDirectoryFailsWithItsMessageAndLeavesNoFile) {
+  fs::permissions(root_, fs::perms::all, fs::perm_options::replace);
+  fs::permissions(work_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+                  fs::perm_options::replace);
+  fs::permissions(bin_, fs::perms::all, fs::perm_options::replace);
+  const std::vector<std::string> before = WorkFiles();
+  OrdinaryUser user;
+  {
+    const std::string probe = (work_ / "probe").string();
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(probe.c_str());
+      GTEST_SKIP() << "the current directory stays writable here";
+    }
+  }
+  auto script = [] {
+    t::Keys("s");
+    t::Key(key::Enter);
+    t::Keys("piCARD");
+    t::Key(key::Enter);
+  };
+  const bool ended = MessageThenOn(script, [] { EXPECT_TRUE(ShowsTrapMessage("A type 70 Error has just occurred")); });
+  EXPECT_TRUE(ended) << "permission denied is not among the listed errors";
+  EXPECT_TRUE(ScreenCleared());
+  EXPECT_EQ(WorkFiles(), before);
+  EXPECT_EQ(pc::OpenFileCount(), 0);
+}
+
+// A current directory that cannot be read: the user-file listing reports it
+// and the program goes on with the main menu.
+TEST_F(FaultEnvironmentTest, UnreadableDirectoryCannotBeListed) {
+  fs::permissions(root_, fs::perms::all, fs::perm_options::replace);
+  fs::permissions(work_, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::others_write |
+                             fs::perms::others_exec,
+                  fs::perm_options::replace);
+  fs::permissions(bin_, fs::perms::all, fs::perm_options::replace);
+  OrdinaryUser user;
+  if (DIR* d = ::opendir(".")) {
+    ::closedir(d);
+    GTEST_SKIP() << "the current directory stays readable here";
+  }
+  auto script = [] { t::Keys("dB"); };
+  const bool ended = MessageThenOn(script, [] { EXPECT_TRUE(ShowsTrapMessage("A type 70 Error has just occurred")); });
+  EXPECT_FALSE(ended) << "a user-file error never ends the program";
+  EXPECT_TRUE(ShowsMainMenu());
+}
+
+// ---- Data files that go away while the program runs -----------------------------
+
+TEST_F(FaultEnvironmentTest, UserFileRemovedBetweenTheListingAndTheOpen) {
+  const fs::path card = work_ / "CARD.BIN";
+  auto script = [&] {
+    t::Keys("d");
+    t::Wait(0.5);
+    t::Keys("B");
+    t::Wait(0.5);  // the listing is on the screen
+    t::Act([&] { fs::remove(card); });
+    t::Key(key::Enter);
+  };
+  const bool ended = MessageThenOn(script, [] { EXPECT_TRUE(ShowsTrapMessage("FILE NOT FOUND")) << apptest::Page(); });
+  EXPECT_FALSE(ended);
+  EXPECT_TRUE(ShowsMainMenu());
+  EXPECT_EQ(pc::OpenFileCount(), 0);
+}
+
+TEST_F(FaultEnvironmentTest, UserFileReplacedByADirectoryBetweenTheListingAndTheOpen) {
+  const fs::path card = work_ / "CARD.BIN";
+  auto script = [&] {
+    t::Keys("d");
+    t::Wait(0.5);
+    t::Keys("B");
+    t::Wait(0.5);
+    t::Act([&] {
+      fs::remove(card);
+      fs::create_directory(card);
+    });
+    t::Key(key::Enter);
+  };
+  const bool ended = MessageThenOn(script, [&] {
+    EXPECT_TRUE(ShowsTrapMessage("FILE NOT FOUND")) << apptest::Page();
+    fs::remove(card);
+    WriteBytes(card, Image('B'));
+  });
+  EXPECT_FALSE(ended);
+  EXPECT_TRUE(ShowsMainMenu());
+}
+
+TEST_F(FaultEnvironmentTest, LibraryRemovedAfterACardWasShown) {
+  t::Keys("s");
+  t::Key(key::Enter);  // the first card
+  t::Wait(0.5);
+  t::Act([&] { fs::remove(work_ / "JDESK.SLB"); });
+  t::Key(key::Esc);    // back to the serial menu
+  t::Key(key::Down);
+  t::Key(key::Enter);  // the next card
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(ShowsFilesMissing()) << apptest::Page();
+  EXPECT_FALSE(fs::exists(work_ / "JDESK.SLB"));  // nothing is created in its place
+  t::Keys(" ");
+  EXPECT_FALSE(Run(Screen::ShowCard));
+  EXPECT_TRUE(ShowsMainMenu());
+}
+
+TEST_F(FaultEnvironmentTest, DocumentsRemovedWhileTheMainMenuIsUp) {
+  struct Case {
+    const char* file;
+    const char* key;
+  };
+  for (const Case& c : {Case{"GLOSSARY.DOC", "g"}, Case{"JDESK.DOC", "r"}, Case{"JDESK.DOC", "p"}}) {
+    Begin();
+    WriteBytes(work_ / "JDESK.DOC", "FIRST LINE OF THE DOCUMENTATION\r\n");
+    WriteBytes(work_ / "GLOSSARY.DOC", "GLOSSARY\r\n");
+    const fs::path file = work_ / c.file;
+    t::Wait(0.5);
+    t::Act([&] { fs::remove(file); });
+    t::Keys(c.key);
+    EXPECT_FALSE(Run()) << c.key;
+    EXPECT_TRUE(ShowsFilesMissing()) << c.key << "\n" << apptest::Page();
+    EXPECT_EQ(pc::OpenFileCount(), 0);
+    EXPECT_EQ(pc::PrinterOpenCount(), 0);
+  }
+  EXPECT_FALSE(fs::exists(root_ / "lpt1.out")) << "nothing was printed";
+}
+
+// A help text that is gone shows no window: the menu stays as it was.
+TEST_F(FaultEnvironmentTest, HelpTextRemovedWhileTheMainMenuIsUp) {
+  t::Wait(0.5);
+  t::Act([&] { fs::remove(bin_ / "IDEMULTI.HLP"); });
+  t::Key(key::F1);
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(ShowsMainMenu());
+  EXPECT_EQ(apptest::Page().find("Help on the IDE"), std::string::npos);
+  EXPECT_EQ(pc::OpenFileCount(), 0);
+}
+
+// ---- Printer targets that never take their bytes --------------------------------
+
+auto PrintCard = [] {
+  t::Keys("s");
+  t::Key(key::Enter);
+  t::Keys("ppn");
+};
+
+TEST_F(FaultEnvironmentTest, FifoWithoutAReaderIsADeviceNotPresent) {
+  FifoPrinter(false);
+  const bool ended = MessageThenOn(PrintCard, [] { EXPECT_TRUE(ShowsTrapMessage("DEVICE NOT PRESENT")); });
+  EXPECT_FALSE(ended);
+  EXPECT_TRUE(ShowsMainMenu());
+  EXPECT_EQ(pc::PrinterOpenCount(), 0);
+}
+
+TEST_F(FaultEnvironmentTest, FifoThatIsNeverReadTimesOut) {
+  ::setenv("JDESK_LPT_TIMEOUT", "0.2", 1);
+  FifoPrinter(true);
+  struct Case {
+    const char* name;
+    void (*script)();
+  };
+  const Case cases[] = {{"card", +PrintCard}, {"documentation", [] { t::Keys("p"); }}};
+  for (const Case& c : cases) {
+    Begin();
+    const bool ended =
+        MessageThenOn(c.script, [&] { EXPECT_TRUE(ShowsTrapMessage("A type 24 Error has just occurred")) << c.name; });
+    EXPECT_TRUE(ended) << c.name << ": a time-out is not among the listed errors";
+    EXPECT_TRUE(ScreenCleared()) << c.name;
+    EXPECT_EQ(pc::PrinterOpenCount(), 0) << c.name;
+  }
+}
+
+TEST_F(FaultEnvironmentTest, CommandThatNeverReadsTimesOutAndIsStopped) {
+  ::setenv("JDESK_LPT_TIMEOUT", "0.2", 1);
+  ::setenv("JDESK_LPT1", "|sleep 30", 1);
+  const bool ended =
+      MessageThenOn(PrintCard, [] { EXPECT_TRUE(ShowsTrapMessage("A type 24 Error has just occurred")); });
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(pc::PrinterOpenCount(), 0);
+  // The command was stopped and reaped: no child is left.
+  errno = 0;
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+}
+
+}  // namespace
