@@ -139,6 +139,17 @@ int WriteErrorNumber(bool lpDevice, int e) {
   throw DosError(number);
 }
 
+int FinishCommand(pid_t pid, double timeout);
+
+// A command that no longer reads its input: reaped, and reported as what it
+// was. One that could not be run at all is no printer (68), whether it was
+// gone before the first byte or only at the close; any other is an I/O error.
+int CommandGone(Channel& ch) {
+  const int outcome = FinishCommand(ch.child, 1.0);
+  ch.child = -1;
+  return outcome == err::kDeviceUnavailable ? outcome : err::kDeviceIoError;
+}
+
 // Writes every byte, waiting while the target refuses them; fails when it has
 // taken nothing for the time-out.
 void Send(Channel& ch, const std::string& bytes) {
@@ -154,6 +165,7 @@ void Send(Channel& ch, const std::string& bytes) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EPIPE && ch.child > 0) Fail(ch, CommandGone(ch));
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) Fail(ch, WriteErrorNumber(ch.lpDevice, errno));
     const double left = deadline - Monotonic();
     if (left <= 0) Fail(ch, err::kDeviceTimeout);

@@ -307,6 +307,31 @@ TEST_F(FaultEnvironmentTest, FifoThatIsNeverReadTimesOut) {
   }
 }
 
+// A printer command that cannot be run is no printer, whether the shell has
+// given up before the first byte is written or only by the close.
+TEST_F(FaultEnvironmentTest, CommandThatCannotBeRunIsADeviceNotPresent) {
+  ::setenv("JDESK_LPT1", "|jdesk-no-such-command-here", 1);
+  for (const int pause : {0, 300000}) {
+    int error = 0;
+    const int h = pc::PrinterOpen(1);
+    ::usleep(static_cast<useconds_t>(pause));  // 0.3 s: the shell is gone by then
+    try {
+      pc::PrinterWrite(h, "data\r");
+      pc::PrinterClose(h);
+    } catch (const pc::DosError& e) {
+      error = e.number;
+    }
+    pc::PrinterCloseAll();
+    EXPECT_EQ(error, pc::err::kDeviceUnavailable) << pause;
+  }
+  const bool ended = MessageThenOn(PrintCard, [] { EXPECT_TRUE(ShowsTrapMessage("DEVICE NOT PRESENT")); });
+  EXPECT_FALSE(ended);
+  EXPECT_TRUE(ShowsMainMenu());
+  errno = 0;
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+}
+
 TEST_F(FaultEnvironmentTest, CommandThatNeverReadsTimesOutAndIsStopped) {
   ::setenv("JDESK_LPT_TIMEOUT", "0.2", 1);
   ::setenv("JDESK_LPT1", "|sleep 30", 1);
