@@ -3,7 +3,7 @@
 // and mouse reports, on the test backend, and checks what every closed
 // picker must hold: the names as the caller gave them, a result that is one
 // of them (or, when tagging, tagged names one after the other), and the
-// screen under the window restored.
+// screen under the window restored, with nothing drawn past the page.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -108,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint8_t* page = pc::TextPage();
   for (int i = 0; i < pc::kPageBytes; ++i) page[i] = static_cast<std::uint8_t>(i * 13 + 5);
   const std::string before = Page();
+  const std::uint64_t refused = pc::RejectedVideoWrites();
   std::string result = "unset";
   try {
     PickFiles(names, result, "Listing of Files in the current directory", top, tagging ? '*' : 0, mouseOn ? 1 : 0,
@@ -117,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(names == original);
   Check(Page() == before);
+  Check(pc::RejectedVideoWrites() == refused);  // nothing drawn past the page
   if (tagging) {
     Check(IsTagList(original, n, result, '*'));
   } else if (!result.empty()) {
