@@ -95,7 +95,7 @@ void CommandHelp(const CommandSpec& c, std::ostream& out) {
   out << "usage: " << c.usage << "\n\n" << c.details;
 }
 
-Args ParseArgs(const CommandSpec& spec, const std::vector<std::string>& words, bool& help) {
+Args ParseArgs(const CommandSpec& command, const std::vector<std::string>& words, bool& help) {
   Args args;
   help = false;
   bool optionsEnd = false;
@@ -116,7 +116,7 @@ Args ParseArgs(const CommandSpec& spec, const std::vector<std::string>& words, b
     const auto eq = w.find('=');
     const std::string name = w.substr(0, eq);
     const OptionSpec* option = nullptr;
-    for (const OptionSpec& o : spec.options)
+    for (const OptionSpec& o : command.options)
       if (name == o.name) option = &o;
     if (option == nullptr) throw UsageError("unknown option " + name);
     std::string value;
@@ -130,8 +130,8 @@ Args ParseArgs(const CommandSpec& spec, const std::vector<std::string>& words, b
     if (args.Has(name)) throw UsageError(name + " given twice");
     args.options[name] = value;
   }
-  if (args.positional.size() < spec.minArgs) throw UsageError("too few arguments");
-  if (args.positional.size() > spec.maxArgs) throw UsageError("too many arguments");
+  if (args.positional.size() < command.minArgs) throw UsageError("too few arguments");
+  if (args.positional.size() > command.maxArgs) throw UsageError("too many arguments");
   return args;
 }
 
@@ -160,27 +160,27 @@ int Run(const std::vector<std::string>& arguments, Io& io) {
     MainHelp(io.out);
     return 0;
   }
-  const CommandSpec* spec = nullptr;
+  const CommandSpec* command = nullptr;
   for (const CommandSpec& c : Commands())
-    if (first == c.name) spec = &c;
-  if (spec == nullptr) {
+    if (first == c.name) command = &c;
+  if (command == nullptr) {
     io.err << "slbtool: no command \"" << first << "\"; slbtool --help lists them\n";
     return 2;
   }
   try {
     bool help = false;
-    const Args args = ParseArgs(*spec, std::vector<std::string>(arguments.begin() + 1, arguments.end()), help);
+    const Args args = ParseArgs(*command, std::vector<std::string>(arguments.begin() + 1, arguments.end()), help);
     if (help) {
-      CommandHelp(*spec, io.out);
+      CommandHelp(*command, io.out);
       return 0;
     }
-    return spec->run(args, io);
+    return command->run(args, io);
   } catch (const UsageError& e) {
-    io.err << "slbtool " << spec->name << ": " << e.what() << "\nusage: " << spec->usage << "\n";
+    io.err << "slbtool " << command->name << ": " << e.what() << "\nusage: " << command->usage << "\n";
     return 2;
   } catch (const std::exception& e) {
     io.err << "slbtool: " << e.what() << "\n";
-    return spec->troubleStatus;
+    return command->troubleStatus;
   }
 }
 
