@@ -64,7 +64,7 @@ struct Machine {
   int quietPolls = 0;
 };
 
-Machine& M() {
+inline Machine& M() {
   static Machine machine;
   return machine;
 }

@@ -61,6 +61,7 @@ std::size_t CellIndex(int row, int column) {
 }
 
 bool RowStale(const Shown& shown, int row) {
+  if (shown.stale.none()) return false;
   for (int c = 0; c < pc::kColumns; ++c)
     if (shown.stale[static_cast<std::size_t>((row - 1) * pc::kColumns + c)]) return true;
   return false;
@@ -162,19 +163,13 @@ void Render(Shown& shown, const Frame& frame, std::string& out) {
     shown.cursorShape = -1;
   }
   if (full) shown.stale.reset();
-  PaintState state{shown.penKnown, shown.pen, shown.row, shown.column, shown.marginTop, shown.marginBottom};
+  PaintState state{shown.penKnown, shown.pen, shown.row, shown.column, shown.marginTop, shown.marginBottom,
+                   PenTable(frame.blinking, frame.mode)};
   const bool blinkSwitched = shown.blinking != frame.blinking;
   if (!full && frame.scrollRegion && !blinkSwitched) {
     ScrollErase erase;
     std::uint8_t eraseAttribute = 0;
-    // Scrolled-in rows take the current background only where that cannot
-    // colour cells beyond the page.
-    if (frame.eraseKeepsBackground && frame.columns == pc::kColumns &&
-        CommonBlankAttribute(page, 1, pc::kRows, frame.blinking, frame.mode, eraseAttribute)) {
-      erase.known = true;
-      erase.bg = PenFor(eraseAttribute, frame.blinking, frame.mode).bg;
-    }
-    const RowScroll scroll = FindRowScroll(shown, frame, page, erase);
+    const RowScroll scroll = FindRowScroll(shown, frame, page, erase, eraseAttribute);
     if (scroll.top > 0) ScrollRows(shown, state, page, frame, scroll, erase, eraseAttribute, out);
   }
   for (int r = 1; r <= pc::kRows; ++r) {

@@ -23,7 +23,7 @@ bool RewriteGap(const PaintState& state, const Frame& frame, const std::uint8_t*
   std::string gap;
   for (int c = state.column; c < column; ++c) {
     const std::size_t i = CellIndex(row, c);
-    const Pen pen = PenFor(page[i + 1], frame.blinking, frame.mode);
+    const Pen& pen = state.pens[page[i + 1]];
     const bool blank = BlankGlyph(page[i], pen);
     if (!LooksSame(state.pen, pen, blank)) return false;
     gap += blank ? std::string_view(" ") : GlyphBytes(page[i], frame.utf8);
@@ -49,7 +49,7 @@ void PaintPass(PaintState& state, const Frame& frame, const std::uint8_t* page, 
   for (int c = 1; c <= pc::kColumns; ++c) {
     if (!need[c]) continue;
     const std::size_t i = CellIndex(row, c);
-    const Pen pen = PenFor(page[i + 1], frame.blinking, frame.mode);
+    const Pen& pen = state.pens[page[i + 1]];
     const bool blank = BlankGlyph(page[i], pen);
     if (!take(pen, blank)) continue;
     // A stretch of blanks of one background is erased in one go when that
@@ -84,6 +84,20 @@ void PaintPass(PaintState& state, const Frame& frame, const std::uint8_t* page, 
 
 }  // namespace
 
+const Pen* PenTable(bool blinking, ColourMode mode) {
+  struct Table {
+    bool filled = false;
+    std::array<Pen, 256> pens;
+  };
+  static std::array<Table, 10> tables;  // 5 modes, blinking or not
+  Table& t = tables[static_cast<std::size_t>(static_cast<int>(mode) * 2 + (blinking ? 1 : 0))];
+  if (!t.filled) {
+    for (int a = 0; a < 256; ++a) t.pens[static_cast<std::size_t>(a)] = PenFor(static_cast<std::uint8_t>(a), blinking, mode);
+    t.filled = true;
+  }
+  return t.pens.data();
+}
+
 bool BlankGlyph(std::uint8_t ch, const Pen& pen) { return pen.hidden || ch == ' ' || ch == 0 || ch == 255; }
 
 bool BackgroundOnly(const Pen& pen) { return !pen.underline && !pen.reverse; }
@@ -113,7 +127,21 @@ void PaintRow(PaintState& state, const Frame& frame, const std::uint8_t* page, i
   Need rest = need;
   std::string bytes;
   PaintPass(leftToRight, frame, page, row, rest, all, bytes);
+  // The other order differs only when a cell that looks right in the pen
+  // the row starts with comes after one that does not.
+  bool reordered = false;
   if (state.penKnown) {
+    bool other = false;
+    for (int c = 1; c <= pc::kColumns && !reordered; ++c) {
+      if (!need[c]) continue;
+      const std::size_t i = CellIndex(row, c);
+      const Pen& pen = state.pens[page[i + 1]];
+      const bool same = LooksSame(state.pen, pen, BlankGlyph(page[i], pen));
+      reordered = same && other;
+      other = other || !same;
+    }
+  }
+  if (reordered) {
     PaintState currentFirst = state;
     rest = need;
     std::string other;

@@ -17,7 +17,15 @@ struct PaintState {
   Pen pen;
   int row = 0, column = 0;  // 0: not known
   int marginTop = 0, marginBottom = 0;  // the scrolling region, 0: none
+  const Pen* pens = nullptr;  // the pen of each attribute for the frame (PenOf's table)
 };
+
+// PenFor of every attribute, a table filled once for each colour mode and
+// blink setting; PenOf looks one up.
+const Pen* PenTable(bool blinking, ColourMode mode);
+inline const Pen& PenOf(std::uint8_t attribute, bool blinking, ColourMode mode) {
+  return PenTable(blinking, mode)[attribute];
+}
 
 // The glyph shows nothing but the background of its pen, unless that pen
 // underlines or reverses it.

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/terminal/row_paint.h"
+
 namespace terminal {
 namespace {
 
@@ -16,6 +18,7 @@ const std::uint8_t* Row(const std::uint8_t* cells, int row) { return cells + (ro
 bool Blank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
 
 bool StaleRow(const Shown& shown, int row) {
+  if (shown.stale.none()) return false;
   for (int c = 0; c < pc::kColumns; ++c)
     if (shown.stale[static_cast<std::size_t>((row - 1) * pc::kColumns + c)]) return true;
   return false;
@@ -25,10 +28,11 @@ bool StaleRow(const Shown& shown, int row) {
 int Differing(const Shown& shown, const std::uint8_t* page, int row, int from) {
   const std::uint8_t* a = Row(page, row);
   const std::uint8_t* b = Row(shown.cells.data(), from);
+  const bool anyStale = shown.stale.any();
   int n = 0;
   for (int c = 0; c < pc::kColumns; ++c)
     if (a[2 * c] != b[2 * c] || a[2 * c + 1] != b[2 * c + 1] ||
-        shown.stale[static_cast<std::size_t>((from - 1) * pc::kColumns + c)])
+        (anyStale && shown.stale[static_cast<std::size_t>((from - 1) * pc::kColumns + c)]))
       ++n;
   return n;
 }
@@ -37,21 +41,39 @@ int Differing(const Shown& shown, const std::uint8_t* page, int row, int from) {
 int AfterErase(const Frame& frame, const std::uint8_t* page, int row, const ScrollErase& erase) {
   if (!erase.known) return pc::kColumns;
   const std::uint8_t* a = Row(page, row);
+  const Pen* pens = PenTable(frame.blinking, frame.mode);
   int n = 0;
-  for (int c = 0; c < pc::kColumns; ++c)
-    if (!BlankIn(a[2 * c], a[2 * c + 1], erase.bg, frame.blinking, frame.mode)) ++n;
+  for (int c = 0; c < pc::kColumns; ++c) {
+    const Pen& pen = pens[a[2 * c + 1]];
+    const bool blank = Blank(a[2 * c]) || pen.hidden;
+    if (!(blank && !pen.underline && !pen.reverse && pen.bg == erase.bg)) ++n;
+  }
   return n;
 }
 
 }  // namespace
 
-bool BlankIn(std::uint8_t ch, std::uint8_t attribute, int bg, bool blinking, ColourMode mode) {
-  if (!Blank(ch) && mode != ColourMode::Mono) return false;  // only a monochrome pen hides glyphs
-  const Pen pen = PenFor(attribute, blinking, mode);
+bool BlankInPen(std::uint8_t ch, std::uint8_t attribute, int bg, bool blinking, ColourMode mode) {
+  const Pen& pen = PenOf(attribute, blinking, mode);
   return (Blank(ch) || pen.hidden) && !pen.underline && !pen.reverse && pen.bg == bg;
 }
 
-RowScroll FindRowScroll(const Shown& shown, const Frame& frame, const std::uint8_t* page, const ScrollErase& erase) {
+// A hash of a row's 160 bytes, eight at a time: rows with different hashes
+// differ.
+std::uint64_t RowHash(const std::uint8_t* row) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (int i = 0; i < kRowBytes; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, row + i, sizeof w);
+    h = (h ^ w) * 1099511628211ull;
+    h ^= h >> 29;
+  }
+  return h;
+}
+
+RowScroll FindRowScroll(const Shown& shown, const Frame& frame, const std::uint8_t* page, ScrollErase& erase,
+                        std::uint8_t& eraseAttribute) {
+  erase = ScrollErase{};
   int inPlace[pc::kRows + 1] = {}, scrolledIn[pc::kRows + 1] = {};
   bool anyChanged = false;
   bool source[pc::kRows + 1] = {};
@@ -63,15 +85,26 @@ RowScroll FindRowScroll(const Shown& shown, const Frame& frame, const std::uint8
   }
   RowScroll best;
   if (!anyChanged) return best;
+  std::uint64_t pageHash[pc::kRows + 1] = {}, shownHash[pc::kRows + 1] = {};
+  for (int r = 1; r <= pc::kRows; ++r) {
+    pageHash[r] = RowHash(Row(page, r));
+    shownHash[r] = RowHash(Row(shown.cells.data(), r));
+  }
   bool same[pc::kRows + 1][pc::kRows + 1] = {};  // page row r is shown row s
   bool anyMoved = false;
   for (int r = 1; r <= pc::kRows; ++r)
     for (int s = 1; s <= pc::kRows; ++s) {
-      same[r][s] = r != s && source[s] && std::memcmp(Row(page, r), Row(shown.cells.data(), s), kRowBytes) == 0;
+      same[r][s] = r != s && source[s] && pageHash[r] == shownHash[s] &&
+                   std::memcmp(Row(page, r), Row(shown.cells.data(), s), kRowBytes) == 0;
       anyMoved = anyMoved || (same[r][s] && inPlace[r] > 0);
     }
   if (!anyMoved) return best;  // no changed row is one shown elsewhere
-  for (int r = 1; r <= pc::kRows; ++r) scrolledIn[r] = AfterErase(frame, page, r, erase);
+  if (frame.eraseKeepsBackground && frame.columns == pc::kColumns &&
+      CommonBlankAttribute(page, 1, pc::kRows, frame.blinking, frame.mode, eraseAttribute)) {
+    erase.known = true;
+    erase.bg = PenFor(eraseAttribute, frame.blinking, frame.mode).bg;
+  }
+  for (int r = 1; r <= pc::kRows; ++r) scrolledIn[r] = -1;  // worked out when a scroll would bring the row in
 
   int bestGain = 0;
   for (int by = -(pc::kRows - 1); by <= pc::kRows - 1; ++by) {
@@ -84,7 +117,10 @@ RowScroll FindRowScroll(const Shown& shown, const Frame& frame, const std::uint8
       const int firstIn = by > 0 ? b + 1 : top, lastIn = by > 0 ? bottom : a - 1;  // rows scrolled in
       int gain = -kScrollCost - std::abs(by);
       for (int r = a; r <= b; ++r) gain += inPlace[r];
-      for (int r = firstIn; r <= lastIn; ++r) gain += inPlace[r] - scrolledIn[r];
+      for (int r = firstIn; r <= lastIn; ++r) {
+        if (scrolledIn[r] < 0) scrolledIn[r] = AfterErase(frame, page, r, erase);
+        gain += inPlace[r] - scrolledIn[r];
+      }
       if (gain > bestGain) {
         bestGain = gain;
         best = {top, bottom, by};
@@ -97,6 +133,7 @@ RowScroll FindRowScroll(const Shown& shown, const Frame& frame, const std::uint8
 
 bool CommonBlankAttribute(const std::uint8_t* page, int first, int last, bool blinking, ColourMode mode,
                           std::uint8_t& attribute) {
+  const Pen* pens = PenTable(blinking, mode);
   int count[256] = {};
   for (int r = first; r <= last; ++r) {
     const std::uint8_t* a = Row(page, r);
@@ -106,7 +143,7 @@ bool CommonBlankAttribute(const std::uint8_t* page, int first, int last, bool bl
   int best = -1;
   for (int at = 0; at < 256; ++at) {
     if (count[at] == 0 || (best >= 0 && count[at] <= count[best])) continue;
-    const Pen pen = PenFor(static_cast<std::uint8_t>(at), blinking, mode);
+    const Pen& pen = pens[at];
     if (!pen.underline && !pen.reverse) best = at;
   }
   if (best < 0) return false;

@@ -25,12 +25,21 @@ struct ScrollErase {
 };
 
 // Whether a cell of the page shows as a blank in background `bg`.
-bool BlankIn(std::uint8_t ch, std::uint8_t attribute, int bg, bool blinking, ColourMode mode);
+bool BlankInPen(std::uint8_t ch, std::uint8_t attribute, int bg, bool blinking, ColourMode mode);
+inline bool BlankIn(std::uint8_t ch, std::uint8_t attribute, int bg, bool blinking, ColourMode mode) {
+  // Only a monochrome pen hides a glyph; other cells are blanks by their code.
+  if (ch != ' ' && ch != 0 && ch != 255 && mode != ColourMode::Mono) return false;
+  return BlankInPen(ch, attribute, bg, blinking, mode);
+}
 
 // The one scroll that saves the most cells to write, counting the rows it
 // brings into place, the rows it scrolls in and a fixed cost for the
-// controls; none when no scroll saves anything.
-RowScroll FindRowScroll(const Shown& shown, const Frame& frame, const std::uint8_t* page, const ScrollErase& erase);
+// controls; none when no scroll saves anything. `erase` and
+// `eraseAttribute` come back with what rows scrolled in show: blanks in the
+// page's most frequent blank, where the terminal erases in the current
+// background and is no wider than the page; else unknown.
+RowScroll FindRowScroll(const Shown& shown, const Frame& frame, const std::uint8_t* page, ScrollErase& erase,
+                        std::uint8_t& eraseAttribute);
 
 // The attribute of the most frequent blank in rows first to last of `page`
 // whose pen shows only its background; false when there is none.

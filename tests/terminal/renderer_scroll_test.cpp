@@ -142,10 +142,11 @@ TEST(RendererScroll, OnAWiderTerminalNothingBeyondThePageIsColoured) {
 
 TEST(RendererScroll, WithoutTheCapabilitiesNothingIsErasedOrScrolled) {
   Screen s;
-  Frame f = On(Viewer(1));
+  Page page = Viewer(1);
+  Frame f = On(page);
   f.eraseKeepsBackground = f.scrollRegion = false;
   s.Show(f);
-  Page page = Viewer(2);
+  page = Viewer(2);
   f.page = page.data();
   s.Show(f);
   ExpectShows(s.model, page);
@@ -167,8 +168,9 @@ TEST(RendererScroll, StretchesOfBlanksAreErased) {
 
 TEST(RendererScroll, AFullRepaintClearsTheScrollingRegion) {
   Screen s;
-  s.Show(On(Viewer(1)));
-  s.Show(On(Viewer(2)));
+  const Page first = Viewer(1), second = Viewer(2);
+  s.Show(On(first));
+  s.Show(On(second));
   ASSERT_EQ(s.model.top, 4);
   s.shown.known = false;  // a resize
   const Page page = Viewer(3);
@@ -238,17 +240,24 @@ TEST(RowScroll, FindsTheBlockThatMovedAndNothingWhenNothingDid) {
   shown.known = true;
   std::copy(before.begin(), before.end(), shown.cells.begin());
   Frame f = On(before);
-  const terminal::ScrollErase erase{true, 1};
-  const terminal::RowScroll none = terminal::FindRowScroll(shown, f, before.data(), erase);
+  terminal::ScrollErase erase;
+  std::uint8_t attribute = 0;
+  const terminal::RowScroll none = terminal::FindRowScroll(shown, f, before.data(), erase, attribute);
   EXPECT_EQ(none.top, 0);
   const Page after = Viewer(3);
-  const terminal::RowScroll two = terminal::FindRowScroll(shown, f, after.data(), erase);
+  const terminal::RowScroll two = terminal::FindRowScroll(shown, f, after.data(), erase, attribute);
   EXPECT_EQ(two.top, 4);
   EXPECT_EQ(two.bottom, 22);
   EXPECT_EQ(two.by, 2);
+  EXPECT_TRUE(erase.known);
+  EXPECT_EQ(attribute, 0x1F) << "the window's blanks, the most frequent";
+  EXPECT_EQ(erase.bg, 1);
+  f.columns = 100;  // a wider terminal: rows come in blank in the default colours, written afterwards
+  EXPECT_EQ(terminal::FindRowScroll(shown, f, after.data(), erase, attribute).by, 2);
+  EXPECT_FALSE(erase.known);
   Page changed = before;  // a few cells change, nothing moves
   Put(changed, 10, 10, "xyz", 0x1E);
-  EXPECT_EQ(terminal::FindRowScroll(shown, f, changed.data(), erase).top, 0);
+  EXPECT_EQ(terminal::FindRowScroll(shown, f, changed.data(), erase, attribute).top, 0);
 }
 
 }  // namespace
