@@ -32,7 +32,12 @@ int Distance(const Rgb& a, const Rgb& b) {
   return dr * dr + dg * dg + db * db;
 }
 
-void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+// 0-255, without going through a temporary string.
+void AppendNumber(std::string& out, int n) {
+  if (n >= 100) out += static_cast<char>('0' + n / 100);
+  if (n >= 10) out += static_cast<char>('0' + n / 10 % 10);
+  out += static_cast<char>('0' + n % 10);
+}
 
 void AppendColour(std::string& out, int colour, bool background, ColourMode mode) {
   switch (mode) {

@@ -102,7 +102,7 @@ void ScrollRows(Shown& shown, PaintState& state, const std::uint8_t* page, const
   auto scrolledIn = [&](int row) {
     for (int c = 1; c <= pc::kColumns; ++c) {
       const std::size_t i = CellIndex(row, c);
-      const bool same = erase.known && BlankIn(page[i], page[i + 1], erase.bg, frame.blinking, frame.mode);
+      const bool same = erase.known && BlankIn(page[i], state.pens[page[i + 1]], erase.bg);
       shown.cells[i] = same ? page[i] : 0;
       shown.cells[i + 1] = same ? page[i + 1] : 0;
       shown.stale[static_cast<std::size_t>((row - 1) * pc::kColumns + c - 1)] = !same;
@@ -185,7 +185,7 @@ void Render(Shown& shown, const Frame& frame, std::string& out) {
       const bool changed = full || shown.stale[cell] || shown.cells[i] != page[i] || shown.cells[i + 1] != page[i + 1] ||
                            (blinkSwitched && (page[i + 1] & 0x80));
       // After the clear, blanks in the default colours are there already.
-      need[c] = changed && !(full && BlankIn(page[i], page[i + 1], -1, frame.blinking, frame.mode));
+      need[c] = changed && !(full && BlankIn(page[i], state.pens[page[i + 1]], -1));
       any = any || need[c];
       shown.cells[i] = page[i];
       shown.cells[i + 1] = page[i + 1];

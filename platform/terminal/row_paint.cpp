@@ -58,7 +58,7 @@ void PaintPass(PaintState& state, const Frame& frame, const std::uint8_t* page, 
     if (frame.eraseKeepsBackground && blank && BackgroundOnly(pen)) {
       while (c + stretch <= pc::kColumns && need[c + stretch]) {
         const std::size_t k = CellIndex(row, c + stretch);
-        if (!BlankIn(page[k], page[k + 1], pen.bg, frame.blinking, frame.mode)) break;
+        if (!BlankIn(page[k], state.pens[page[k + 1]], pen.bg)) break;
         ++stretch;
       }
     }

@@ -43,20 +43,12 @@ int AfterErase(const Frame& frame, const std::uint8_t* page, int row, const Scro
   const std::uint8_t* a = Row(page, row);
   const Pen* pens = PenTable(frame.blinking, frame.mode);
   int n = 0;
-  for (int c = 0; c < pc::kColumns; ++c) {
-    const Pen& pen = pens[a[2 * c + 1]];
-    const bool blank = Blank(a[2 * c]) || pen.hidden;
-    if (!(blank && !pen.underline && !pen.reverse && pen.bg == erase.bg)) ++n;
-  }
+  for (int c = 0; c < pc::kColumns; ++c)
+    if (!BlankIn(a[2 * c], pens[a[2 * c + 1]], erase.bg)) ++n;
   return n;
 }
 
 }  // namespace
-
-bool BlankInPen(std::uint8_t ch, std::uint8_t attribute, int bg, bool blinking, ColourMode mode) {
-  const Pen& pen = PenOf(attribute, blinking, mode);
-  return (Blank(ch) || pen.hidden) && !pen.underline && !pen.reverse && pen.bg == bg;
-}
 
 // A hash of a row's 160 bytes, eight at a time: rows with different hashes
 // differ.

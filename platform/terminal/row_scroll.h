@@ -24,12 +24,10 @@ struct ScrollErase {
   int bg = -1;
 };
 
-// Whether a cell of the page shows as a blank in background `bg`.
-bool BlankInPen(std::uint8_t ch, std::uint8_t attribute, int bg, bool blinking, ColourMode mode);
-inline bool BlankIn(std::uint8_t ch, std::uint8_t attribute, int bg, bool blinking, ColourMode mode) {
-  // Only a monochrome pen hides a glyph; other cells are blanks by their code.
-  if (ch != ' ' && ch != 0 && ch != 255 && mode != ColourMode::Mono) return false;
-  return BlankInPen(ch, attribute, bg, blinking, mode);
+// Whether a cell of character `ch` whose attribute gives `pen` shows as a
+// blank in background `bg`.
+inline bool BlankIn(std::uint8_t ch, const Pen& pen, int bg) {
+  return (ch == ' ' || ch == 0 || ch == 255 || pen.hidden) && !pen.underline && !pen.reverse && pen.bg == bg;
 }
 
 // The one scroll that saves the most cells to write, counting the rows it
