@@ -41,17 +41,14 @@ void MoveTo(PaintState& state, const Frame& frame, const std::uint8_t* page, int
   state.column = column;
 }
 
-// Writes, left to right, the cells of `need` that `take` accepts (given
-// their pen and whether they are blanks), and clears them in `need`.
-template <class Take>
-void PaintPass(PaintState& state, const Frame& frame, const std::uint8_t* page, int row, Need& need, Take take,
+// Writes, left to right, the cells of `need`, and clears them there.
+void PaintPass(PaintState& state, const Frame& frame, const std::uint8_t* page, int row, Need& need,
                std::string& out) {
   for (int c = 1; c <= pc::kColumns; ++c) {
     if (!need[c]) continue;
     const std::size_t i = CellIndex(row, c);
     const Pen& pen = state.pens[page[i + 1]];
     const bool blank = BlankGlyph(page[i], pen);
-    if (!take(pen, blank)) continue;
     // A stretch of blanks of one background is erased in one go when that
     // is shorter than writing them (and moving on past them afterwards).
     int stretch = 1;
@@ -122,40 +119,8 @@ void SetPen(PaintState& state, const Pen& pen, ColourMode mode, std::string& out
 
 void PaintRow(PaintState& state, const Frame& frame, const std::uint8_t* page, int row, const Need& need,
               std::string& out) {
-  auto all = [](const Pen&, bool) { return true; };
-  PaintState leftToRight = state;
   Need rest = need;
-  std::string bytes;
-  PaintPass(leftToRight, frame, page, row, rest, all, bytes);
-  // The other order differs only when a cell that looks right in the pen
-  // the row starts with comes after one that does not.
-  bool reordered = false;
-  if (state.penKnown) {
-    bool other = false;
-    for (int c = 1; c <= pc::kColumns && !reordered; ++c) {
-      if (!need[c]) continue;
-      const std::size_t i = CellIndex(row, c);
-      const Pen& pen = state.pens[page[i + 1]];
-      const bool same = LooksSame(state.pen, pen, BlankGlyph(page[i], pen));
-      reordered = same && other;
-      other = other || !same;
-    }
-  }
-  if (reordered) {
-    PaintState currentFirst = state;
-    rest = need;
-    std::string other;
-    PaintPass(currentFirst, frame, page, row, rest,
-              [&](const Pen& pen, bool blank) { return LooksSame(currentFirst.pen, pen, blank); }, other);
-    PaintPass(currentFirst, frame, page, row, rest, all, other);
-    if (other.size() < bytes.size()) {
-      out += other;
-      state = currentFirst;
-      return;
-    }
-  }
-  out += bytes;
-  state = leftToRight;
+  PaintPass(state, frame, page, row, rest, out);
 }
 
 }  // namespace terminal

@@ -39,8 +39,7 @@ Pen WritingPen(const PaintState& state, const Pen& wanted, bool blank);
 void SetPen(PaintState& state, const Pen& pen, ColourMode mode, std::string& out);
 
 // Appends what writes the cells of page row `row` whose columns are set in
-// `need` (index 1-80), in the shorter of two orders: left to right, or
-// first the cells that look right in the current pen and then the others.
+// `need` (index 1-80), left to right.
 void PaintRow(PaintState& state, const Frame& frame, const std::uint8_t* page, int row,
               const std::array<bool, pc::kColumns + 1>& need, std::string& out);
 
