@@ -191,7 +191,7 @@ void Render(Shown& shown, const Frame& frame, std::string& out) {
       shown.cells[i + 1] = page[i + 1];
       shown.stale[cell] = false;
     }
-    if (any) PaintRow(state, frame, page, r, need, out);
+    if (any) PaintRow(state, frame, page, r, need, !full, out);
   }
   shown.penKnown = state.penKnown;
   shown.pen = state.pen;

@@ -41,14 +41,17 @@ void MoveTo(PaintState& state, const Frame& frame, const std::uint8_t* page, int
   state.column = column;
 }
 
-// Writes, left to right, the cells of `need`, and clears them there.
-void PaintPass(PaintState& state, const Frame& frame, const std::uint8_t* page, int row, Need& need,
+// Writes, left to right, the cells of `need` that `take` accepts (given
+// their pen and whether they are blanks), and clears them in `need`.
+template <class Take>
+void PaintPass(PaintState& state, const Frame& frame, const std::uint8_t* page, int row, Need& need, Take take,
                std::string& out) {
   for (int c = 1; c <= pc::kColumns; ++c) {
     if (!need[c]) continue;
     const std::size_t i = CellIndex(row, c);
     const Pen& pen = state.pens[page[i + 1]];
     const bool blank = BlankGlyph(page[i], pen);
+    if (!take(pen, blank)) continue;
     // A stretch of blanks of one background is erased in one go when that
     // is shorter than writing them (and moving on past them afterwards).
     int stretch = 1;
@@ -118,9 +121,39 @@ void SetPen(PaintState& state, const Pen& pen, ColourMode mode, std::string& out
 }
 
 void PaintRow(PaintState& state, const Frame& frame, const std::uint8_t* page, int row, const Need& need,
-              std::string& out) {
+              bool tryOrders, std::string& out) {
+  auto all = [](const Pen&, bool) { return true; };
+  // The other order differs only when a cell that looks right in the pen
+  // the row starts with comes after one that does not.
+  bool reordered = false;
+  if (tryOrders && state.penKnown) {
+    bool other = false;
+    for (int c = 1; c <= pc::kColumns && !reordered; ++c) {
+      if (!need[c]) continue;
+      const std::size_t i = CellIndex(row, c);
+      const Pen& pen = state.pens[page[i + 1]];
+      const bool same = LooksSame(state.pen, pen, BlankGlyph(page[i], pen));
+      reordered = same && other;
+      other = other || !same;
+    }
+  }
   Need rest = need;
-  PaintPass(state, frame, page, row, rest, out);
+  if (!reordered) {
+    PaintPass(state, frame, page, row, rest, all, out);
+    return;
+  }
+  PaintState leftToRight = state;
+  std::string bytes;
+  PaintPass(leftToRight, frame, page, row, rest, all, bytes);
+  PaintState currentFirst = state;
+  rest = need;
+  std::string other;
+  PaintPass(currentFirst, frame, page, row, rest,
+            [&](const Pen& pen, bool blank) { return LooksSame(currentFirst.pen, pen, blank); }, other);
+  PaintPass(currentFirst, frame, page, row, rest, all, other);
+  const bool shorter = other.size() < bytes.size();
+  out += shorter ? other : bytes;
+  state = shorter ? currentFirst : leftToRight;
 }
 
 }  // namespace terminal

@@ -39,8 +39,11 @@ Pen WritingPen(const PaintState& state, const Pen& wanted, bool blank);
 void SetPen(PaintState& state, const Pen& pen, ColourMode mode, std::string& out);
 
 // Appends what writes the cells of page row `row` whose columns are set in
-// `need` (index 1-80), left to right.
+// `need` (index 1-80): left to right, or with `tryOrders` the shorter of
+// that and first the cells that look right in the current pen, then the
+// others (which saves a pen change on a row such as "│ text │"; not worth
+// its time on a full repaint).
 void PaintRow(PaintState& state, const Frame& frame, const std::uint8_t* page, int row,
-              const std::array<bool, pc::kColumns + 1>& need, std::string& out);
+              const std::array<bool, pc::kColumns + 1>& need, bool tryOrders, std::string& out);
 
 }  // namespace terminal
