@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool mouseOn = flags & 1, tagging = flags & 2;
   const int shadow = (flags >> 2) & 1, top = 1 + (flags >> 3) % 6;
   // Names: a count, then each name's length and bytes; a name never empty
-  // (an empty one ends the list) and never starting with the tag character.
+  // (an empty one ends the list) and, with tagging, without the tag character.
   const int count = r.Byte() * 2;
   TextTable names(1);
   for (int i = 0; i < count && r.More(); ++i) {
@@ -96,7 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string name;
     for (int k = 0; k < length; ++k) name += static_cast<char>(r.Byte());
     if (name[0] == '\0') name[0] = 'n';
-    if (tagging && name[0] == '*') name[0] = 'x';
+    // With tagging the checker reads Result back by the tag character, so no
+    // name may hold it anywhere (a "*" inside a name makes the list ambiguous).
+    if (tagging)
+      for (char& c : name)
+        if (c == '*') c = 'x';
     names.push_back(name);
   }
   if (names.size() > 501) names.resize(501);
