@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/support/jdesk_steps.h"
 #include "tests/e2e/support/pty_terminal.h"
 #include "tests/e2e/support/temp_dir.h"
 
@@ -18,56 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace keys = e2e::keys;
+using e2e::CardLibrary;
 using e2e::Terminal;
+using e2e::WriteBytes;
 
 constexpr double kTimeout = 10;
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-void PutWord(std::string& out, int value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>((value >> 8) & 0xFF);
-}
-
-// A library of whole screens, each blank in attribute 0x17 with a label on
-// row 10 from column 30 in 0x1E; the cells are stored one word each.
-std::string CardLibrary(const std::vector<std::pair<std::string, std::string>>& screens) {
-  const int n = static_cast<int>(screens.size());
-  std::string header;
-  PutWord(header, 5 * n + 3);
-  header.resize(37, '\0');
-  std::string index, data;
-  const std::size_t dataStart = 37 + 37 * static_cast<std::size_t>(n + 1);
-  for (const auto& [name, label] : screens) {
-    std::string entry = name;
-    entry.resize(8, ' ');
-    entry += std::string(15, ' ');
-    const std::uint32_t position = static_cast<std::uint32_t>(dataStart + data.size() + 1);
-    for (int i = 0; i < 4; ++i) entry += static_cast<char>((position >> (8 * i)) & 0xFF);
-    entry += static_cast<char>(1);
-    entry += static_cast<char>(1);
-    entry += static_cast<char>(25);
-    entry += static_cast<char>(80);
-    PutWord(entry, 2000);
-    PutWord(entry, 1);  // display word: leave the blink setting alone
-    PutWord(entry, 0);
-    index += entry;
-    for (int cell = 0; cell < 2000; ++cell) {
-      const int column = cell % 80 + 1, row = cell / 80 + 1;
-      const int k = column - 30;
-      if (row == 10 && k >= 0 && k < static_cast<int>(label.size())) {
-        PutWord(data, 0x1E00 | static_cast<unsigned char>(label[static_cast<std::size_t>(k)]));
-      } else {
-        PutWord(data, 0x1700 | ' ');
-      }
-    }
-  }
-  index += std::string(8, ' ') + std::string(29, '\0');
-  return header + index + data;
-}
 
 class AppMenus : public ::testing::Test {
  protected:

@@ -23,6 +23,38 @@ std::string ScreenImage(const std::string& label) {
   return s;
 }
 
+namespace {
+void PutWord(std::string& out, int value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>((value >> 8) & 0xFF);
+}
+}  // namespace
+
+std::string CardLibrary(const std::vector<std::pair<std::string, std::string>>& screens) {
+  const int n = static_cast<int>(screens.size());
+  std::string header;
+  PutWord(header, 5 * n + 3);
+  header.resize(37, '\0');
+  std::string index, data;
+  const std::size_t dataStart = 37 + 37 * static_cast<std::size_t>(n + 1);
+  for (const auto& [name, label] : screens) {
+    std::string entry = name;
+    entry.resize(8, ' ');
+    entry += std::string(15, ' ');
+    const auto position = static_cast<std::uint32_t>(dataStart + data.size() + 1);
+    for (int i = 0; i < 4; ++i) entry += static_cast<char>((position >> (8 * i)) & 0xFF);
+    entry += {1, 1, 25, 80};
+    PutWord(entry, 2000);
+    PutWord(entry, 1);
+    PutWord(entry, 0);
+    index += entry;
+    const std::string image = ScreenImage(label);
+    data += image;  // character, attribute: one little-endian word per cell
+  }
+  index += std::string(8, ' ') + std::string(29, '\0');
+  return header + index + data;
+}
+
 bool MainMenuShown(Terminal& t, double timeout) {
   return t.WaitForText(2, 18, "JUMPERDESK MAIN MENU ", timeout) && t.WaitForText(17, 4, "QUIT", timeout);
 }

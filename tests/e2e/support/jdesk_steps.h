@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/support/pty_terminal.h"
@@ -15,6 +16,9 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 // A user screen file (*.BIN): blanks in 0x17 with `label` (CP437 bytes) in
 // 0x1E on row 10 from column 30.
 std::string ScreenImage(const std::string& label);
+// A screen library (JDESK.SLB) of such screens, one per (name, label), each
+// whole screen stored cell by cell.
+std::string CardLibrary(const std::vector<std::pair<std::string, std::string>>& screens);
 
 // The main menu is on the screen (its title and its last item).
 bool MainMenuShown(Terminal& t, double timeout);
