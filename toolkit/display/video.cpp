@@ -1,5 +1,7 @@
 #include "toolkit/display/video.h"
 
+#include <algorithm>
+
 #include "platform/pc.h"
 
 std::uint16_t CrtSegment() {
@@ -12,14 +14,25 @@ void QPrint(const std::string& Text, int Row, int Col, int Attribute) {
   const std::uint16_t segment = CrtSegment();
   // Offsets before the page start are outside it and ignored, like those past its end.
   long offset = (static_cast<long>(Row - 1) * columns + (Col - 1)) * 2;
-  const auto attr = static_cast<std::uint8_t>(Attribute & 0xFF);
-  for (unsigned char c : Text) {
-    if (offset >= 0) {
-      pc::PokeVideo(segment, static_cast<std::uint32_t>(offset), c);
-      pc::PokeVideo(segment, static_cast<std::uint32_t>(offset + 1), attr);
-    }
-    offset += 2;
+  std::size_t first = 0;
+  if (offset < 0) {
+    first = static_cast<std::size_t>(-offset / 2);
+    if (first >= Text.size()) return;
+    offset = 0;
   }
+  // The cells go to the page in one write: a viewer line is one copy, not 160
+  // stores. The whole length is asked for, so that a tail past the page end is
+  // refused there as it would be cell by cell.
+  const auto attr = static_cast<std::uint8_t>(Attribute & 0xFF);
+  const std::size_t wanted = Text.size() - first;
+  std::uint8_t cells[pc::kPageBytes];
+  const std::size_t room = offset < pc::kPageBytes ? static_cast<std::size_t>(pc::kPageBytes - offset) / 2 : 0;
+  const std::size_t n = std::min(wanted, room);
+  for (std::size_t i = 0; i < n; ++i) {
+    cells[2 * i] = static_cast<std::uint8_t>(Text[first + i]);
+    cells[2 * i + 1] = attr;
+  }
+  pc::WriteVideo(segment, static_cast<std::uint32_t>(offset), cells, static_cast<std::uint32_t>(2 * wanted));
 }
 
 void SplitAttribute(const int& Attribute, int& Fore, int& Back) {
