@@ -61,10 +61,7 @@ std::size_t CellIndex(int row, int column) {
 }
 
 bool RowStale(const Shown& shown, int row) {
-  if (shown.stale.none()) return false;
-  for (int c = 0; c < pc::kColumns; ++c)
-    if (shown.stale[static_cast<std::size_t>((row - 1) * pc::kColumns + c)]) return true;
-  return false;
+  return std::memchr(&shown.stale[static_cast<std::size_t>((row - 1) * pc::kColumns)], true, pc::kColumns) != nullptr;
 }
 
 // Scrolls rows top-bottom of the terminal by `by` (up when positive) in a
@@ -95,9 +92,8 @@ void ScrollRows(Shown& shown, PaintState& state, const std::uint8_t* page, const
 
   auto copyRow = [&](int to, int from) {
     std::memcpy(&shown.cells[CellIndex(to, 1)], &shown.cells[CellIndex(from, 1)], pc::kColumns * 2);
-    for (int c = 0; c < pc::kColumns; ++c)
-      shown.stale[static_cast<std::size_t>((to - 1) * pc::kColumns + c)] =
-          shown.stale[static_cast<std::size_t>((from - 1) * pc::kColumns + c)];
+    std::memcpy(&shown.stale[static_cast<std::size_t>((to - 1) * pc::kColumns)],
+                &shown.stale[static_cast<std::size_t>((from - 1) * pc::kColumns)], pc::kColumns);
   };
   auto scrolledIn = [&](int row) {
     for (int c = 1; c <= pc::kColumns; ++c) {
@@ -162,7 +158,7 @@ void Render(Shown& shown, const Frame& frame, std::string& out) {
     shown.cursorVisible = -1;
     shown.cursorShape = -1;
   }
-  if (full) shown.stale.reset();
+  if (full) shown.stale.fill(false);
   PaintState state{shown.penKnown, shown.pen, shown.row, shown.column, shown.marginTop, shown.marginBottom,
                    PenTable(frame.blinking, frame.mode)};
   const bool blinkSwitched = shown.blinking != frame.blinking;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -22,7 +21,9 @@ CursorShape ShapeForScanLines(int startLine, int endLine);
 struct Shown {
   bool known = false;  // false: contents unknown, the next render repaints all
   std::array<std::uint8_t, pc::kPageBytes> cells{};
-  std::bitset<pc::kRows * pc::kColumns> stale;  // cells whose contents are unknown (scrolled in)
+  // Cells whose contents are unknown (scrolled in), one flag per cell so that
+  // a row of them moves with one copy.
+  std::array<bool, pc::kRows * pc::kColumns> stale{};
   bool blinking = true;  // meaning of attribute bit 7 when the cells were drawn
   bool penKnown = false;
   Pen pen;
