@@ -135,15 +135,21 @@ RowScroll FindRowScroll(const Shown& shown, const Frame& frame, const std::uint8
   }
   // moved[by + kRows - 1] has bit r set when page row r is shown row r + by.
   std::uint32_t moved[2 * pc::kRows - 1] = {};
+  std::uint32_t sources = 0;
+  for (int s = 1; s <= pc::kRows; ++s) sources |= static_cast<std::uint32_t>(source[s]) << s;
   bool anyMoved = false;
-  for (int r = 1; r <= pc::kRows; ++r)
-    for (int s = 1; s <= pc::kRows; ++s) {
-      if (r == s || !source[s] || pageHash[r] != shownHash[s] ||
-          std::memcmp(Row(page, r), Row(cells, s), kRowBytes) != 0)
-        continue;
+  for (int r = 1; r <= pc::kRows; ++r) {
+    // The shown rows whose hash is page row r's, found without a branch per row.
+    std::uint32_t equal = 0;
+    for (int s = 1; s <= pc::kRows; ++s) equal |= static_cast<std::uint32_t>(pageHash[r] == shownHash[s]) << s;
+    equal &= sources & ~(1u << r);
+    for (; equal != 0; equal &= equal - 1) {
+      const int s = std::countr_zero(equal);
+      if (std::memcmp(Row(page, r), Row(cells, s), kRowBytes) != 0) continue;
       moved[s - r + pc::kRows - 1] |= 1u << r;
       anyMoved = anyMoved || inPlace[r] > 0;
     }
+  }
   if (!anyMoved) return best;  // no changed row is one shown elsewhere
   if (frame.eraseKeepsBackground && frame.columns == pc::kColumns &&
       CommonBlankAttribute(page, 1, pc::kRows, frame.blinking, frame.mode, eraseAttribute)) {

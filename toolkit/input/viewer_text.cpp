@@ -50,8 +50,10 @@ int DrawViewerLines(const std::string& Text, int TopPos, int Offset, int Row, in
     const int start = std::clamp(pos, 1, length + 1) - 1;
     const int end = cr ? cr - 1 : length;
     const long shownFrom = static_cast<long>(start) + std::max(Offset, 0);
-    std::fill(cells.begin(), cells.end(), ' ');
-    for (long k = shownFrom, i = 0; k < end && i < Width; ++k, ++i) cells[static_cast<std::size_t>(i)] = Text[static_cast<std::size_t>(k)];
+    const long shown = std::clamp(static_cast<long>(end) - shownFrom, 0L, static_cast<long>(cells.size()));
+    // The visible part of the line, then blanks to the window's edge.
+    if (shown > 0) std::memcpy(cells.data(), Text.data() + shownFrom, static_cast<std::size_t>(shown));
+    std::memset(cells.data() + shown, ' ', cells.size() - static_cast<std::size_t>(shown));
     if (Width > 0) QPrint(cells, Row + r, Col, Attr);
     pos = cr ? cr + 2 : length;
   }
