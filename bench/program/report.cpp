@@ -39,12 +39,25 @@ struct Table {
     Row(action + ": median (ms)", jdesk.Median(), other.Median(), "%.2f");
     Row(action + ": 99th percentile (ms)", jdesk.Percentile99(), other.Percentile99(), "%.2f");
     Row(action + ": bytes written", jdesk.MeanBytes(), other.MeanBytes(), "%.1f");
-    // The least depends on the screen and its colours, not on the program's
-    // skill: shown for reference, not judged.
+    // Both programs show the same items or the same document line, so the
+    // bytes themselves are judged. The least depends on the screen's colours
+    // and does not count scrolling, which both programs use for a line: it
+    // is shown for reference, not judged.
     Row(action + ": least bytes (changed cells)", jdesk.MeanLeast(), other.MeanLeast(), "%.1f", false);
     const double jr = jdesk.MeanLeast() > 0 ? jdesk.MeanBytes() / jdesk.MeanLeast() : 0;
     const double orr = other.MeanLeast() > 0 ? other.MeanBytes() / other.MeanLeast() : 0;
     Row(action + ": bytes / least", jr, orr, "%.2f", false);
+  }
+  // The first screens are different screens (jdesk's opening notice, a
+  // framed box in four colours, against a menu box or a page of plain
+  // text), so what each program writes is judged against the least its own
+  // screen needs; the byte counts themselves are shown for reference.
+  void StartBytes(const Samples& jdesk, const Samples& other) {
+    Row("start-up: bytes written", jdesk.MeanBytes(), other.MeanBytes(), "%.0f", false);
+    Row("start-up: least bytes (changed cells)", jdesk.MeanLeast(), other.MeanLeast(), "%.0f", false);
+    const double jr = jdesk.MeanLeast() > 0 ? jdesk.MeanBytes() / jdesk.MeanLeast() : 0;
+    const double orr = other.MeanLeast() > 0 ? other.MeanBytes() / other.MeanLeast() : 0;
+    Row("start-up: bytes / least", jr, orr, "%.2f");
   }
   void Idle(double seconds, const bench::Idle& jdesk, const bench::Idle& other, const std::string& where = "") {
     char label[96];
@@ -97,8 +110,7 @@ bool Print(const Report& r, bool haveDialog, bool haveLess) {
   menu.Head("Menu: jdesk's main menu / dialog --menu with the same 13 items and help lines");
   menu.Row("start-up to first complete screen: median (ms)", r.jdeskStart.Median(), r.dialogStart.Median(), "%.2f");
   menu.Row("start-up: 99th percentile (ms)", r.jdeskStart.Percentile99(), r.dialogStart.Percentile99(), "%.2f");
-  menu.Row("start-up: bytes written", r.jdeskStart.MeanBytes(), r.dialogStart.MeanBytes(), "%.0f");
-  menu.Row("start-up: least bytes (changed cells)", r.jdeskStart.MeanLeast(), r.dialogStart.MeanLeast(), "%.0f", false);
+  menu.StartBytes(r.jdeskStart, r.dialogStart);
   menu.Keys("highlight one item on", r.jdeskMove, r.dialogMove);
   menu.Idle(r.idleSeconds, r.jdeskIdleMenu, r.dialogIdle);
   menu.Row("peak resident memory (KiB)", static_cast<double>(r.jdeskRssMenu), static_cast<double>(r.dialogRss), "%.0f");
@@ -107,8 +119,7 @@ bool Print(const Report& r, bool haveDialog, bool haveLess) {
   pager.Head("Document: jdesk's viewer on JDESK.DOC / less JDESK.DOC");
   pager.Row("start-up to first complete screen: median (ms)", r.jdeskStart.Median(), r.lessStart.Median(), "%.2f");
   pager.Row("start-up: 99th percentile (ms)", r.jdeskStart.Percentile99(), r.lessStart.Percentile99(), "%.2f");
-  pager.Row("start-up: bytes written", r.jdeskStart.MeanBytes(), r.lessStart.MeanBytes(), "%.0f");
-  pager.Row("start-up: least bytes (changed cells)", r.jdeskStart.MeanLeast(), r.lessStart.MeanLeast(), "%.0f", false);
+  pager.StartBytes(r.jdeskStart, r.lessStart);
   pager.Keys("scroll one line", r.jdeskScroll, r.lessScroll);
   pager.Idle(r.idleSeconds, r.jdeskIdleViewer, r.lessIdle);
   pager.Row("peak resident memory (KiB)", static_cast<double>(r.jdeskRssViewer), static_cast<double>(r.lessRss), "%.0f");
