@@ -305,6 +305,22 @@ DecodeResult DecodeInput(KeyDecoder& decoder, std::string_view bytes, bool final
   }
 }
 
+std::vector<std::pair<std::string, std::string>> KeysBeyondBuiltIn(
+    const std::vector<std::pair<std::string, std::string>>& keys) {
+  std::vector<std::pair<std::string, std::string>> beyond;
+  for (const auto& [seq, key] : keys) {
+    KeyDecoder plain;
+    InputEvent event;
+    std::size_t used = 0;
+    const bool same = DecodeInput(plain, seq, true, event, used) == DecodeResult::Event && used == seq.size() &&
+                      event.kind == InputEvent::Kind::Key && event.key == key;
+    bool prefix = false;
+    for (const auto& other : keys) prefix = prefix || (other.first.size() > seq.size() && other.first.starts_with(seq));
+    if (!same || prefix) beyond.emplace_back(seq, key);
+  }
+  return beyond;
+}
+
 bool TakeEvents(KeyDecoder& decoder, std::string_view bytes, bool final, std::vector<InputEvent>& events) {
   decoder.pending.append(bytes);
   std::size_t pos = 0;

@@ -47,6 +47,13 @@ DecodeResult DecodeInput(KeyDecoder& decoder, std::string_view bytes, bool final
 // final = true once it has passed).
 bool TakeEvents(KeyDecoder& decoder, std::string_view bytes, bool final, std::vector<InputEvent>& events);
 
+// The terminal's key strings that the built-in tables do not already decode
+// to the same key: the ones worth trying first (a key costs a look at each).
+// A string stays when another one starts with it, so that the order in
+// which they are tried still decides between them.
+std::vector<std::pair<std::string, std::string>> KeysBeyondBuiltIn(
+    const std::vector<std::pair<std::string, std::string>>& keys);
+
 // PC keys by name, for callers and tests.
 std::string ExtendedKey(int scan);
 // Alt + a letter or digit by the keyboard-row table; "" for other characters.

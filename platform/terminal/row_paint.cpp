@@ -142,12 +142,14 @@ void PaintRow(PaintState& state, const Frame& frame, const std::uint8_t* page, i
     PaintPass(state, frame, page, row, rest, all, out);
     return;
   }
+  // Kept from row to row, so that trying both orders costs no allocation.
+  static std::string bytes, other;
+  bytes.clear();
+  other.clear();
   PaintState leftToRight = state;
-  std::string bytes;
   PaintPass(leftToRight, frame, page, row, rest, all, bytes);
   PaintState currentFirst = state;
   rest = need;
-  std::string other;
   PaintPass(currentFirst, frame, page, row, rest,
             [&](const Pen& pen, bool blank) { return LooksSame(currentFirst.pen, pen, blank); }, other);
   PaintPass(currentFirst, frame, page, row, rest, all, other);

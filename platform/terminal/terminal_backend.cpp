@@ -200,7 +200,8 @@ bool ReadInput() {
   const ssize_t n = ::read(terminal::session::InputFd(), buffer, sizeof buffer);
   if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) HangUp();
   if (n < 0) return false;
-  std::vector<terminal::InputEvent> events;
+  static std::vector<terminal::InputEvent> events;  // kept, so that a key costs no allocation
+  events.clear();
   const bool escWaits = terminal::TakeEvents(b.decoder, std::string_view(buffer, static_cast<std::size_t>(n)), false, events);
   if (!escWaits) b.escSince = -1;
   else if (b.escSince < 0) b.escSince = Elapsed();
@@ -256,7 +257,7 @@ void Start() {
     std::exit(1);
   }
   b.caps = terminal::DetectCapabilities(STDOUT_FILENO);
-  b.decoder.extra = b.caps.keys;
+  b.decoder.extra = terminal::KeysBeyondBuiltIn(b.caps.keys);
   pc::core::ResetMachine(b.caps.mode == terminal::ColourMode::Mono ? pc::core::Adapter::VgaMono
                                                                : pc::core::Adapter::VgaColour);
   terminal::session::Begin(STDIN_FILENO, STDOUT_FILENO, b.caps);

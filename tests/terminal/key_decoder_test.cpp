@@ -146,6 +146,28 @@ TEST(KeyDecoder, TerminfoKeyStringsAreTriedFirst) {
   EXPECT_EQ(events, (std::vector<InputEvent>{K(X(59)), K(X(79)), K(X(72))}));
 }
 
+TEST(KeyDecoder, OnlyKeyStringsTheTablesReadOtherwiseAreKeptToTryFirst) {
+  using Keys = std::vector<std::pair<std::string, std::string>>;
+  // xterm's: the tables read them the same way.
+  EXPECT_EQ(terminal::KeysBeyondBuiltIn({{"\x1bOA", X(72)}, {"\x1b[1;2B", X(80)}, {"\x1b[6~", X(81)}}), Keys{});
+  // A different key for a known sequence, and one the tables do not know.
+  const Keys odd = {{"\x1b[Q", X(59)}, {"\x1bOA", X(80)}, {"\x1b[200x", X(60)}};
+  EXPECT_EQ(terminal::KeysBeyondBuiltIn(odd), odd);
+  // One that starts another stays, so that it still wins as before.
+  const Keys nested = {{"\x1bOA", X(72)}, {"\x1bOAB", X(80)}};
+  EXPECT_EQ(terminal::KeysBeyondBuiltIn(nested), nested);
+  for (const Keys& keys : {odd, nested, Keys{{"\x1bOA", X(72)}, {"\x1b[6~", X(81)}}}) {
+    KeyDecoder all, kept;
+    all.extra = keys;
+    kept.extra = terminal::KeysBeyondBuiltIn(keys);
+    std::vector<InputEvent> a, b;
+    const std::string typed = "\x1b[Q\x1bOA\x1bOAB\x1b[200x\x1b[6~";
+    terminal::TakeEvents(all, typed, true, a);
+    terminal::TakeEvents(kept, typed, true, b);
+    EXPECT_EQ(a, b);
+  }
+}
+
 TEST(KeyDecoder, AltKeyFollowsTheKeyboardRows) {
   EXPECT_EQ(terminal::AltKey('q'), X(16));
   EXPECT_EQ(terminal::AltKey('P'), X(25));
