@@ -142,7 +142,8 @@ void PaintRow(PaintState& state, const Frame& frame, const std::uint8_t* page, i
     PaintPass(state, frame, page, row, rest, all, out);
     return;
   }
-  // Kept from row to row, so that trying both orders costs no allocation.
+  // Kept from row to row, so that trying both orders costs no allocation
+  // (the renderer runs on the program's one thread).
   static std::string bytes, other;
   bytes.clear();
   other.clear();

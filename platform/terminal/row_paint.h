@@ -1,6 +1,6 @@
 // Writing the changed cells of one row of the page: the pen changes, cursor
 // moves, glyphs and erased stretches of blanks that bring the row up to
-// date. Part of the renderer; pure.
+// date. Part of the renderer; no system calls.
 #pragma once
 
 #include <array>
