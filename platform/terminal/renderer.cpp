@@ -60,10 +60,6 @@ std::size_t CellIndex(int row, int column) {
   return static_cast<std::size_t>(((row - 1) * pc::kColumns + (column - 1)) * 2);
 }
 
-bool RowStale(const Shown& shown, int row) {
-  return std::memchr(&shown.stale[static_cast<std::size_t>((row - 1) * pc::kColumns)], true, pc::kColumns) != nullptr;
-}
-
 // Scrolls rows top-bottom of the terminal by `by` (up when positive) in a
 // scrolling region, and moves what `shown` holds to match. The rows that
 // come in are blanks in the erase colour; cells of the page that look like
@@ -171,7 +167,7 @@ void Render(Shown& shown, const Frame& frame, std::string& out) {
   for (int r = 1; r <= pc::kRows; ++r) {
     const std::size_t rowStart = CellIndex(r, 1);
     if (!full && !blinkSwitched && std::memcmp(&shown.cells[rowStart], page + rowStart, pc::kColumns * 2) == 0 &&
-        !RowStale(shown, r))
+        !shown.StaleInRow(r))
       continue;
     std::array<bool, pc::kColumns + 1> need{};
     bool any = false;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/pc.h"
@@ -24,6 +25,9 @@ struct Shown {
   // Cells whose contents are unknown (scrolled in), one flag per cell so that
   // a row of them moves with one copy.
   std::array<bool, pc::kRows * pc::kColumns> stale{};
+  bool StaleInRow(int row) const {  // row 1-25
+    return std::memchr(&stale[static_cast<std::size_t>((row - 1) * pc::kColumns)], true, pc::kColumns) != nullptr;
+  }
   bool blinking = true;  // meaning of attribute bit 7 when the cells were drawn
   bool penKnown = false;
   Pen pen;

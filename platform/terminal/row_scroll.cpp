@@ -17,10 +17,6 @@ constexpr int kScrollCost = 24;
 
 const std::uint8_t* Row(const std::uint8_t* cells, int row) { return cells + (row - 1) * kRowBytes; }
 
-bool StaleRow(const Shown& shown, int row) {
-  return std::memchr(&shown.stale[static_cast<std::size_t>((row - 1) * pc::kColumns)], true, pc::kColumns) != nullptr;
-}
-
 // Cells of page row `row` that differ from the shown row, which has no
 // stale cells; compared as two-byte words, which the compiler does many at
 // a time.
@@ -120,7 +116,7 @@ RowScroll FindRowScroll(const Shown& shown, const Frame& frame, const std::uint8
   bool anyChanged = false;
   bool source[pc::kRows + 1] = {};  // shown rows known whole, which a scroll can bring elsewhere
   for (int r = 1; r <= pc::kRows; ++r) {
-    source[r] = !StaleRow(shown, r);
+    source[r] = !shown.StaleInRow(r);
     if (!source[r]) inPlace[r] = ToRewrite(shown, page, r);
     else if (std::memcmp(Row(page, r), Row(cells, r), kRowBytes) != 0) inPlace[r] = Differing(shown, page, r);
     anyChanged = anyChanged || inPlace[r] > 0;
