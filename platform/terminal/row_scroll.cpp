@@ -1,5 +1,6 @@
 #include "platform/terminal/row_scroll.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdlib>
@@ -157,7 +158,7 @@ RowScroll FindRowScroll(const Shown& shown, const Frame& frame, const std::uint8
   // candidate; its gain is the cells it saves less what it costs, counting
   // what is left to write of the rows it scrolls in.
   struct Candidate {
-    int top, bottom, firstIn, lastIn, base;
+    int top, bottom, by, firstIn, lastIn, base;
   };
   auto forEachCandidate = [&](auto&& visit) {
     for (int by = -(pc::kRows - 1); by <= pc::kRows - 1; ++by) {
@@ -168,8 +169,7 @@ RowScroll FindRowScroll(const Shown& shown, const Frame& frame, const std::uint8
         rows &= ~((1u << (b + 1)) - (1u << a));  // bits a..b
         const int top = by > 0 ? a : a + by, bottom = by > 0 ? b + by : b;
         const int firstIn = by > 0 ? b + 1 : top, lastIn = by > 0 ? bottom : a - 1;  // rows scrolled in
-        visit(Candidate{top, bottom, firstIn, lastIn, -kScrollCost - std::abs(by) + sums[b] - sums[a - 1]},
-              by);
+        visit(Candidate{top, bottom, by, firstIn, lastIn, -kScrollCost - std::abs(by) + sums[b] - sums[a - 1]});
       }
     }
   };
@@ -193,7 +193,7 @@ RowScroll FindRowScroll(const Shown& shown, const Frame& frame, const std::uint8
   Candidate likely{};
   int likelyBound = 0;
   bool anyCandidate = false;
-  forEachCandidate([&](const Candidate& k, int) {
+  forEachCandidate([&](const Candidate& k) {
     if (!anyCandidate || bound(k) > likelyBound) {
       likely = k;
       likelyBound = bound(k);
@@ -203,12 +203,12 @@ RowScroll FindRowScroll(const Shown& shown, const Frame& frame, const std::uint8
   if (!anyCandidate || likelyBound <= 0) return best;
   const int reach = gainOf(likely);
   int bestGain = 0;
-  forEachCandidate([&](const Candidate& k, int by) {
+  forEachCandidate([&](const Candidate& k) {
     if (bound(k) < reach || bound(k) <= bestGain) return;
     const int gain = gainOf(k);
     if (gain > bestGain) {
       bestGain = gain;
-      best = {k.top, k.bottom, by};
+      best = {k.top, k.bottom, k.by};
     }
   });
   return best;
@@ -225,29 +225,22 @@ bool CommonBlankAttribute(const std::uint8_t* page, int first, int last, bool bl
   const int cellCount = (last - first + 1) * pc::kColumns;
   std::uint8_t runAttribute = cellCount > 0 ? a[1] : 0;
   int run = 0;
-  int c = 0;
-  for (; c + kBlock <= cellCount; c += kBlock) {
-    int blanks = 0;
-    if (BlanksInBlock(a + 2 * c, runAttribute, blanks)) {
-      run += blanks;
-      continue;
-    }
-    for (int k = c; k < c + kBlock; ++k) {
-      if (a[2 * k + 1] != runAttribute) {
-        count[runAttribute] += run;
-        runAttribute = a[2 * k + 1];
-        run = 0;
-      }
-      run += kBlankCode[a[2 * k]];
-    }
-  }
-  for (; c < cellCount; ++c) {
-    if (a[2 * c + 1] != runAttribute) {
+  auto countCell = [&](int k) {
+    if (a[2 * k + 1] != runAttribute) {
       count[runAttribute] += run;
-      runAttribute = a[2 * c + 1];
+      runAttribute = a[2 * k + 1];
       run = 0;
     }
-    run += kBlankCode[a[2 * c]];
+    run += kBlankCode[a[2 * k]];
+  };
+  for (int c = 0; c < cellCount;) {
+    int blanks = 0;
+    if (c + kBlock <= cellCount && BlanksInBlock(a + 2 * c, runAttribute, blanks)) {
+      run += blanks;
+      c += kBlock;
+      continue;
+    }
+    for (const int end = std::min(c + kBlock, cellCount); c < end; ++c) countCell(c);
   }
   count[runAttribute] += run;
   int best = -1;
