@@ -10,6 +10,9 @@
 namespace bench {
 namespace {
 
+// Bytes written per least byte the changed cells need, 0 without a least.
+double PerLeast(const Samples& s) { return s.MeanLeast() > 0 ? s.MeanBytes() / s.MeanLeast() : 0; }
+
 struct Table {
   std::string peer;
   bool havePeer = true;
@@ -44,9 +47,7 @@ struct Table {
     // and does not count scrolling, which both programs use for a line: it
     // is shown for reference, not judged.
     Row(action + ": least bytes (changed cells)", jdesk.MeanLeast(), other.MeanLeast(), "%.1f", false);
-    const double jr = jdesk.MeanLeast() > 0 ? jdesk.MeanBytes() / jdesk.MeanLeast() : 0;
-    const double orr = other.MeanLeast() > 0 ? other.MeanBytes() / other.MeanLeast() : 0;
-    Row(action + ": bytes / least", jr, orr, "%.2f", false);
+    Row(action + ": bytes / least", PerLeast(jdesk), PerLeast(other), "%.2f", false);
   }
   // The first screens are different screens (jdesk's opening notice, a
   // framed box in four colours, against a menu box or a page of plain
@@ -55,9 +56,7 @@ struct Table {
   void StartBytes(const Samples& jdesk, const Samples& other) {
     Row("start-up: bytes written", jdesk.MeanBytes(), other.MeanBytes(), "%.0f", false);
     Row("start-up: least bytes (changed cells)", jdesk.MeanLeast(), other.MeanLeast(), "%.0f", false);
-    const double jr = jdesk.MeanLeast() > 0 ? jdesk.MeanBytes() / jdesk.MeanLeast() : 0;
-    const double orr = other.MeanLeast() > 0 ? other.MeanBytes() / other.MeanLeast() : 0;
-    Row("start-up: bytes / least", jr, orr, "%.2f");
+    Row("start-up: bytes / least", PerLeast(jdesk), PerLeast(other), "%.2f");
   }
   void Idle(double seconds, const bench::Idle& jdesk, const bench::Idle& other, const std::string& where = "") {
     char label[96];
@@ -138,7 +137,7 @@ bool Print(const Report& r, bool haveDialog, bool haveLess) {
   };
   char line[256];
   std::printf("\nGoals\n");
-  const double moveRatio = r.jdeskMove.MeanLeast() > 0 ? r.jdeskMove.MeanBytes() / r.jdeskMove.MeanLeast() : 0;
+  const double moveRatio = PerLeast(r.jdeskMove);
   std::snprintf(line, sizeof line, "highlight move within 1.5x the least bytes: %.2fx", moveRatio);
   goal(moveRatio <= 1.5, line);
   const double idleMax =
