@@ -1,5 +1,6 @@
 #include "platform/terminal/renderer.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "platform/terminal/glyphs.h"
@@ -16,43 +17,50 @@ namespace {
 // stays, foreground and background colours are inverted.
 constexpr std::uint8_t kPointerMask = 0x77;
 
-void AppendCsi(std::string& out, int n, char final) {
-  out += "\x1b[";
-  if (n != 1) out += std::to_string(n);
-  out += final;
+void Csi(ShortControls& s, int n, char final) {
+  s.Put('\x1b');
+  s.Put('[');
+  if (n != 1) s.Number(n);
+  s.Put(final);
 }
 
-// Empty when no relative move gets there: inside the scrolling region a
+// Nothing when no relative move gets there: inside the scrolling region a
 // line feed on the bottom margin scrolls, and moves stop at the margins.
-std::string Vertical(int from, int to, int top, int bottom) {
-  std::string s;
+ShortControls Vertical(int from, int to, int top, int bottom) {
+  ShortControls s;
   const bool inside = top > 0 && from >= top && from <= bottom;
   if ((inside && to > bottom && to != from) || (inside && to < top)) return s;
-  if (to == from + 1 && !(top > 0 && from == bottom)) s = "\n";
-  else if (to > from) AppendCsi(s, to - from, 'B');
-  else if (to < from) AppendCsi(s, from - to, 'A');
+  if (to == from + 1 && !(top > 0 && from == bottom)) s.Put('\n');
+  else if (to > from) Csi(s, to - from, 'B');
+  else if (to < from) Csi(s, from - to, 'A');
   return s;
 }
 
-std::string Horizontal(int from, int to) {
-  std::string s;
+ShortControls Horizontal(int from, int to) {
+  ShortControls s;
   if (to > from) {
-    AppendCsi(s, to - from, 'C');
+    Csi(s, to - from, 'C');
   } else if (to < from) {
-    if (to == 1) return "\r";
-    AppendCsi(s, from - to, 'D');
-    std::string viaReturn = "\r";
-    AppendCsi(viaReturn, to - 1, 'C');
-    if (viaReturn.size() < s.size()) s = viaReturn;
+    s.Put('\r');
+    if (to == 1) return s;
+    ShortControls back;
+    Csi(back, from - to, 'D');
+    Csi(s, to - 1, 'C');
+    if (back.size <= s.size) s = back;
   }
   return s;
 }
 
-std::string Absolute(int row, int column) {
-  std::string s = "\x1b[";
-  if (row != 1 || column != 1) s += std::to_string(row);
-  if (column != 1) s += ';' + std::to_string(column);
-  s += 'H';
+ShortControls Absolute(int row, int column) {
+  ShortControls s;
+  s.Put('\x1b');
+  s.Put('[');
+  if (row != 1 || column != 1) s.Number(row);
+  if (column != 1) {
+    s.Put(';');
+    s.Number(column);
+  }
+  s.Put('H');
   return s;
 }
 
@@ -81,15 +89,14 @@ void ScrollRows(Shown& shown, PaintState& state, const std::uint8_t* page, const
   // margin down; the cursor stays on that row.
   const int n = scroll.by > 0 ? scroll.by : -scroll.by;
   const int margin = scroll.by > 0 ? scroll.bottom : scroll.top;
-  out += CursorMove(state.row, state.column, margin, 1, state.marginTop, state.marginBottom);
+  out += CursorMoveControls(state.row, state.column, margin, 1, state.marginTop, state.marginBottom).View();
   for (int k = 0; k < n; ++k) out += scroll.by > 0 ? "\n" : "\x1bM";
   state.row = margin;
   state.column = 1;
 
   auto copyRow = [&](int to, int from) {
     std::memcpy(&shown.cells[CellIndex(to, 1)], &shown.cells[CellIndex(from, 1)], pc::kColumns * 2);
-    std::memcpy(&shown.stale[static_cast<std::size_t>((to - 1) * pc::kColumns)],
-                &shown.stale[static_cast<std::size_t>((from - 1) * pc::kColumns)], pc::kColumns);
+    shown.staleBits[static_cast<std::size_t>(to - 1)] = shown.staleBits[static_cast<std::size_t>(from - 1)];
   };
   auto scrolledIn = [&](int row) {
     for (int c = 1; c <= pc::kColumns; ++c) {
@@ -97,7 +104,7 @@ void ScrollRows(Shown& shown, PaintState& state, const std::uint8_t* page, const
       const bool same = erase.known && BlankIn(page[i], state.pens[page[i + 1]], erase.bg);
       shown.cells[i] = same ? page[i] : 0;
       shown.cells[i + 1] = same ? page[i + 1] : 0;
-      shown.stale[static_cast<std::size_t>((row - 1) * pc::kColumns + c - 1)] = !same;
+      shown.SetStale(row, c, !same);
     }
   };
   if (scroll.by > 0) {
@@ -115,30 +122,48 @@ CursorShape ShapeForScanLines(int startLine, int endLine) {
   return endLine - startLine >= 3 ? CursorShape::Block : CursorShape::Underline;
 }
 
+void ShortControls::Number(int n) {
+  const std::to_chars_result r = std::to_chars(bytes + size, bytes + sizeof bytes, n);
+  size = static_cast<std::uint8_t>(r.ptr - bytes);
+}
+
+ShortControls CursorMoveControls(int row, int column, int toRow, int toColumn, int marginTop, int marginBottom) {
+  ShortControls best = Absolute(toRow, toColumn);
+  if (row <= 0 || column <= 0) return best;
+  const ShortControls vertical = Vertical(row, toRow, marginTop, marginBottom);
+  if (vertical.size == 0 && row != toRow) return best;
+  const ShortControls horizontal = Horizontal(column, toColumn);
+  if (vertical.size + horizontal.size < best.size) {
+    best = vertical;
+    best.Append(horizontal);
+  }
+  if (toColumn == 1 && toRow > row && vertical.size + 1 <= best.size) {
+    ShortControls viaReturn;
+    viaReturn.Put('\r');
+    viaReturn.Append(vertical);
+    best = viaReturn;
+  }
+  return best;
+}
+
 std::string CursorMove(int row, int column, int toRow, int toColumn) {
   return CursorMove(row, column, toRow, toColumn, 0, 0);
 }
 
 std::string CursorMove(int row, int column, int toRow, int toColumn, int marginTop, int marginBottom) {
-  std::string best = Absolute(toRow, toColumn);
-  if (row <= 0 || column <= 0) return best;
-  const std::string vertical = Vertical(row, toRow, marginTop, marginBottom);
-  if (vertical.empty() && row != toRow) return best;
-  std::string relative = vertical + Horizontal(column, toColumn);
-  if (relative.size() < best.size()) best = relative;
-  if (toColumn == 1 && toRow > row) {
-    std::string viaReturn = "\r" + vertical;
-    if (viaReturn.size() <= best.size()) best = viaReturn;
-  }
-  return best;
+  return std::string(CursorMoveControls(row, column, toRow, toColumn, marginTop, marginBottom).View());
 }
 
 void Render(Shown& shown, const Frame& frame, std::string& out) {
-  std::uint8_t page[pc::kPageBytes];
-  std::memcpy(page, frame.page, sizeof page);
+  // The page as the terminal is to show it: with the mouse pointer, when it
+  // is on the page, in a copy.
+  const std::uint8_t* page = frame.page;
+  std::uint8_t withPointer[pc::kPageBytes];
   if (frame.pointerRow >= 1 && frame.pointerRow <= pc::kRows && frame.pointerColumn >= 1 &&
       frame.pointerColumn <= pc::kColumns) {
-    page[CellIndex(frame.pointerRow, frame.pointerColumn) + 1] ^= kPointerMask;
+    std::memcpy(withPointer, frame.page, sizeof withPointer);
+    withPointer[CellIndex(frame.pointerRow, frame.pointerColumn) + 1] ^= kPointerMask;
+    page = withPointer;
   }
 
   const bool full = !shown.known;
@@ -153,38 +178,42 @@ void Render(Shown& shown, const Frame& frame, std::string& out) {
     // too (after a resume, say): it is set again.
     shown.cursorVisible = -1;
     shown.cursorShape = -1;
+    shown.staleBits = {};
   }
-  if (full) shown.stale.fill(false);
   PaintState state{shown.penKnown, shown.pen, shown.row, shown.column, shown.marginTop, shown.marginBottom,
                    PenTable(frame.blinking, frame.mode)};
   const bool blinkSwitched = shown.blinking != frame.blinking;
+  RowSummaries pageRows;
+  bool summarized = false;
   if (!full && frame.scrollRegion && !blinkSwitched) {
     ScrollErase erase;
     std::uint8_t eraseAttribute = 0;
-    const RowScroll scroll = FindRowScroll(shown, frame, page, erase, eraseAttribute);
+    const RowScroll scroll = FindRowScroll(shown, frame, page, erase, eraseAttribute, pageRows);
+    summarized = true;
     if (scroll.top > 0) ScrollRows(shown, state, page, frame, scroll, erase, eraseAttribute, out);
   }
   for (int r = 1; r <= pc::kRows; ++r) {
     const std::size_t rowStart = CellIndex(r, 1);
-    if (!full && !blinkSwitched && std::memcmp(&shown.cells[rowStart], page + rowStart, pc::kColumns * 2) == 0 &&
-        !shown.StaleInRow(r))
+    if (!full && !blinkSwitched && !shown.StaleInRow(r) &&
+        std::memcmp(&shown.cells[rowStart], page + rowStart, pc::kColumns * 2) == 0)
       continue;
     std::array<bool, pc::kColumns + 1> need{};
     bool any = false;
     for (int c = 1; c <= pc::kColumns; ++c) {
       const std::size_t i = CellIndex(r, c);
-      const std::size_t cell = static_cast<std::size_t>((r - 1) * pc::kColumns + c - 1);
-      const bool changed = full || shown.stale[cell] || shown.cells[i] != page[i] || shown.cells[i + 1] != page[i + 1] ||
+      const bool changed = full || shown.Stale(r, c) || shown.cells[i] != page[i] || shown.cells[i + 1] != page[i + 1] ||
                            (blinkSwitched && (page[i + 1] & 0x80));
       // After the clear, blanks in the default colours are there already.
       need[c] = changed && !(full && BlankIn(page[i], state.pens[page[i + 1]], -1));
       any = any || need[c];
-      shown.cells[i] = page[i];
-      shown.cells[i + 1] = page[i + 1];
-      shown.stale[cell] = false;
     }
+    std::memcpy(&shown.cells[rowStart], page + rowStart, pc::kColumns * 2);
+    shown.staleBits[static_cast<std::size_t>(r - 1)] = {};
     if (any) PaintRow(state, frame, page, r, need, !full, out);
   }
+  // Every row is drawn now: the page's summaries are the shown rows'.
+  if (summarized) shown.summaries = pageRows;
+  shown.summariesKnown = summarized;
   shown.penKnown = state.penKnown;
   shown.pen = state.pen;
   shown.row = state.row;
@@ -199,7 +228,9 @@ void Render(Shown& shown, const Frame& frame, std::string& out) {
       shown.cursorShape = shape;
     }
     if (shown.row != frame.cursorRow || shown.column != frame.cursorColumn) {
-      out += CursorMove(shown.row, shown.column, frame.cursorRow, frame.cursorColumn, shown.marginTop, shown.marginBottom);
+      out += CursorMoveControls(shown.row, shown.column, frame.cursorRow, frame.cursorColumn, shown.marginTop,
+                                shown.marginBottom)
+                 .View();
       shown.row = frame.cursorRow;
       shown.column = frame.cursorColumn;
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/pc.h"
 #include "platform/terminal/colours.h"
@@ -18,16 +19,46 @@ enum class CursorShape { Underline, Block };
 // PC scan lines -> shape: a cursor covering most of the cell is a block.
 CursorShape ShapeForScanLines(int startLine, int endLine);
 
+// What the renderer keeps of a row it has drawn, so that the next render,
+// looking for rows that moved, reads again only the rows that changed.
+struct RowSummary {
+  std::uint64_t hash = 0;  // RowHash of the row's 160 bytes
+  // The row's blanks (codes 0, 32 and 255) by attribute: `kinds` attributes
+  // with their counts, or kManyKinds when the row has more than fit here.
+  std::uint8_t kinds = 0;
+  std::array<std::uint8_t, 8> attribute{};
+  std::array<std::uint8_t, 8> count{};
+  bool operator==(const RowSummary&) const = default;
+};
+constexpr std::uint8_t kManyKinds = 0xFF;
+using RowSummaries = std::array<RowSummary, pc::kRows>;
+
 // What the terminal shows, as far as this renderer has drawn it.
 struct Shown {
   bool known = false;  // false: contents unknown, the next render repaints all
   std::array<std::uint8_t, pc::kPageBytes> cells{};
-  // Cells whose contents are unknown (scrolled in), one flag per cell so that
-  // a row of them moves with one copy.
-  std::array<bool, pc::kRows * pc::kColumns> stale{};
-  bool StaleInRow(int row) const {  // row 1-25
-    return std::memchr(&stale[static_cast<std::size_t>((row - 1) * pc::kColumns)], true, pc::kColumns) != nullptr;
+  // Cells whose contents are unknown (scrolled in): bit c-1 of row r's pair
+  // of words, so that a row of them is checked and moved at once.
+  std::array<std::array<std::uint64_t, 2>, pc::kRows> staleBits{};
+  bool Stale(int row, int column) const {  // 1-based
+    return (staleBits[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>((column - 1) / 64)] >>
+            ((column - 1) % 64)) & 1;
   }
+  void SetStale(int row, int column, bool stale) {
+    std::uint64_t& word = staleBits[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>((column - 1) / 64)];
+    const std::uint64_t bit = std::uint64_t{1} << ((column - 1) % 64);
+    word = stale ? word | bit : word & ~bit;
+  }
+  bool StaleInRow(int row) const {
+    const auto& words = staleBits[static_cast<std::size_t>(row - 1)];
+    return (words[0] | words[1]) != 0;
+  }
+  // The summaries of the rows as shown, when `summariesKnown` (rows with
+  // stale cells excepted). A wrong one costs bytes, never a wrong screen:
+  // rows of equal hashes are still compared, and the cells a scroll brings
+  // in are checked one by one.
+  RowSummaries summaries{};
+  bool summariesKnown = false;
   bool blinking = true;  // meaning of attribute bit 7 when the cells were drawn
   bool penKnown = false;
   Pen pen;
@@ -72,6 +103,19 @@ struct Frame {
 // blanks are erased and a block of rows that moved is scrolled.
 void Render(Shown& shown, const Frame& frame, std::string& out);
 
+// A control sequence of a few bytes, built without the heap.
+struct ShortControls {
+  char bytes[32];
+  std::uint8_t size = 0;
+  void Put(char c) { bytes[size++] = c; }
+  void Number(int n);
+  void Append(const ShortControls& other) {
+    std::memcpy(bytes + size, other.bytes, other.size);
+    size = static_cast<std::uint8_t>(size + other.size);
+  }
+  std::string_view View() const { return {bytes, size}; }
+};
+
 // The cursor-movement bytes from (row, column) to (toRow, toColumn); row 0 =
 // position unknown. Exposed for tests.
 std::string CursorMove(int row, int column, int toRow, int toColumn);
@@ -79,5 +123,7 @@ std::string CursorMove(int row, int column, int toRow, int toColumn);
 // where a line feed on the bottom margin scrolls and relative moves stop at
 // the margins: those are avoided.
 std::string CursorMove(int row, int column, int toRow, int toColumn, int marginTop, int marginBottom);
+// The same for the renderer's own use.
+ShortControls CursorMoveControls(int row, int column, int toRow, int toColumn, int marginTop, int marginBottom);
 
 }  // namespace terminal

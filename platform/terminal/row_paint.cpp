@@ -16,27 +16,34 @@ std::size_t Digits(int n) { return n >= 10 ? 2 : 1; }  // n <= 80
 
 // Moves the cursor to (row, column) on the current row by writing over the
 // cells in between, when that is shorter than a cursor move and those cells
-// look the same in the current pen. Returns false when it is not.
+// look the same in the current pen. Returns false, having written nothing,
+// when it is not.
 bool RewriteGap(const PaintState& state, const Frame& frame, const std::uint8_t* page, int row, int column,
                 std::size_t moveCost, std::string& out) {
   if (!state.penKnown || state.row != row || state.column >= column) return false;
-  std::string gap;
+  const std::size_t start = out.size();
   for (int c = state.column; c < column; ++c) {
     const std::size_t i = CellIndex(row, c);
     const Pen& pen = state.pens[page[i + 1]];
     const bool blank = BlankGlyph(page[i], pen);
-    if (!LooksSame(state.pen, pen, blank)) return false;
-    gap += blank ? std::string_view(" ") : GlyphBytes(page[i], frame.utf8);
-    if (gap.size() >= moveCost) return false;
+    if (!LooksSame(state.pen, pen, blank)) {
+      out.resize(start);
+      return false;
+    }
+    out += blank ? std::string_view(" ") : GlyphBytes(page[i], frame.utf8);
+    if (out.size() - start >= moveCost) {
+      out.resize(start);
+      return false;
+    }
   }
-  out += gap;
   return true;
 }
 
 void MoveTo(PaintState& state, const Frame& frame, const std::uint8_t* page, int row, int column, std::string& out) {
   if (state.row == row && state.column == column) return;
-  const std::string move = CursorMove(state.row, state.column, row, column, state.marginTop, state.marginBottom);
-  if (!RewriteGap(state, frame, page, row, column, move.size(), out)) out += move;
+  const ShortControls move =
+      CursorMoveControls(state.row, state.column, row, column, state.marginTop, state.marginBottom);
+  if (!RewriteGap(state, frame, page, row, column, move.size, out)) out += move.View();
   state.row = row;
   state.column = column;
 }
@@ -46,16 +53,32 @@ void MoveTo(PaintState& state, const Frame& frame, const std::uint8_t* page, int
 template <class Take>
 void PaintPass(PaintState& state, const Frame& frame, const std::uint8_t* page, int row, Need& need, Take take,
                std::string& out) {
+  // The pen of the table that the terminal's pen is, when it is one: a
+  // cell in it where the cursor is needs nothing but its glyph.
+  const Pen* current = nullptr;
+  auto advance = [&](int c) {
+    // After the last column terminals differ (pending wrap, or the next
+    // column of a wider window): the position is not relied on.
+    state.row = c == pc::kColumns ? 0 : row;
+    state.column = c == pc::kColumns ? 0 : c + 1;
+  };
   for (int c = 1; c <= pc::kColumns; ++c) {
     if (!need[c]) continue;
     const std::size_t i = CellIndex(row, c);
     const Pen& pen = state.pens[page[i + 1]];
     const bool blank = BlankGlyph(page[i], pen);
     if (!take(pen, blank)) continue;
+    const bool mayErase = frame.eraseKeepsBackground && blank && BackgroundOnly(pen);
+    if (&pen == current && !mayErase && state.row == row && state.column == c) {
+      out += blank ? std::string_view(" ") : GlyphBytes(page[i], frame.utf8);
+      need[c] = false;
+      advance(c);
+      continue;
+    }
     // A stretch of blanks of one background is erased in one go when that
     // is shorter than writing them (and moving on past them afterwards).
     int stretch = 1;
-    if (frame.eraseKeepsBackground && blank && BackgroundOnly(pen)) {
+    if (mayErase) {
       while (c + stretch <= pc::kColumns && need[c + stretch]) {
         const std::size_t k = CellIndex(row, c + stretch);
         if (!BlankIn(page[k], state.pens[page[k + 1]], pen.bg)) break;
@@ -67,18 +90,21 @@ void PaintPass(PaintState& state, const Frame& frame, const std::uint8_t* page, 
     const bool erasing = stretch > 1 && erase + (moveOn ? erase : 0) < static_cast<std::size_t>(stretch);
     MoveTo(state, frame, page, row, c, out);
     SetPen(state, WritingPen(state, pen, blank), frame.mode, out);
+    current = state.pen == pen ? &pen : nullptr;
     if (erasing) {
-      out += "\x1b[" + std::to_string(stretch) + 'X';
+      ShortControls ech;
+      ech.Put('\x1b');
+      ech.Put('[');
+      ech.Number(stretch);
+      ech.Put('X');
+      out += ech.View();
       for (int k = 0; k < stretch; ++k) need[c + k] = false;
       c += stretch - 1;  // erasing leaves the cursor where it is
       continue;
     }
     out += blank ? std::string_view(" ") : GlyphBytes(page[i], frame.utf8);
     need[c] = false;
-    // After the last column terminals differ (pending wrap, or the next
-    // column of a wider window): the position is not relied on.
-    state.row = c == pc::kColumns ? 0 : row;
-    state.column = c == pc::kColumns ? 0 : c + 1;
+    advance(c);
   }
 }
 

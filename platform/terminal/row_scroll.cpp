@@ -35,9 +35,10 @@ int Differing(const Shown& shown, const std::uint8_t* page, int row) {
 int ToRewrite(const Shown& shown, const std::uint8_t* page, int row) {
   const std::uint8_t* a = Row(page, row);
   const std::uint8_t* b = Row(shown.cells.data(), row);
-  const bool* stale = &shown.stale[static_cast<std::size_t>((row - 1) * pc::kColumns)];
+  const auto& stale = shown.staleBits[static_cast<std::size_t>(row - 1)];
   int n = 0;
-  for (int c = 0; c < pc::kColumns; ++c) n += stale[c] || a[2 * c] != b[2 * c] || a[2 * c + 1] != b[2 * c + 1];
+  for (int c = 0; c < pc::kColumns; ++c)
+    n += ((stale[c / 64] >> (c % 64)) & 1) || a[2 * c] != b[2 * c] || a[2 * c + 1] != b[2 * c + 1];
   return n;
 }
 
@@ -98,6 +99,7 @@ int AfterErase(const Frame& frame, const std::uint8_t* page, int row, const Scro
 // hashes differ.
 std::uint64_t RowHash(const std::uint8_t* row) {
   std::uint64_t h = 0;
+#pragma GCC unroll 20
   for (int i = 0; i < kRowBytes; i += 8) {
     std::uint64_t w;
     std::memcpy(&w, row + i, sizeof w);
@@ -106,12 +108,67 @@ std::uint64_t RowHash(const std::uint8_t* row) {
   return h ^ (h >> 29);
 }
 
+// The blanks of a row by attribute, into `summary`.
+void CountBlankKinds(const std::uint8_t* row, RowSummary& summary) {
+  summary.kinds = 0;
+  summary.attribute = {};
+  summary.count = {};
+  for (int c = 0; c < pc::kColumns; ++c) {
+    if (!kBlankCode[row[2 * c]]) continue;
+    const std::uint8_t at = row[2 * c + 1];
+    std::size_t k = 0;
+    while (k < summary.kinds && summary.attribute[k] != at) ++k;
+    if (k == summary.kinds) {
+      if (k == summary.attribute.size()) {
+        summary.kinds = kManyKinds;
+        return;
+      }
+      summary.attribute[k] = at;
+      ++summary.kinds;
+    }
+    ++summary.count[k];
+  }
+}
+
+// CommonBlankAttribute of the page whose rows `rows` sum up.
+bool CommonBlankOfRows(const RowSummaries& rows, const std::uint8_t* page, bool blinking, ColourMode mode,
+                       std::uint8_t& attribute) {
+  std::uint16_t count[256] = {};
+  for (const RowSummary& row : rows) {
+    if (row.kinds == kManyKinds) return CommonBlankAttribute(page, 1, pc::kRows, blinking, mode, attribute);
+    for (std::size_t k = 0; k < row.kinds; ++k) count[row.attribute[k]] += row.count[k];
+  }
+  // The most blanks, the lowest attribute of them, as the count over the page picks.
+  const Pen* pens = PenTable(blinking, mode);
+  int best = -1;
+  for (const RowSummary& row : rows) {
+    for (std::size_t k = 0; k < row.kinds; ++k) {
+      const int at = row.attribute[k];
+      if (pens[at].underline || pens[at].reverse) continue;
+      if (best < 0 || count[at] > count[best] || (count[at] == count[best] && at < best)) best = at;
+    }
+  }
+  if (best < 0) return false;
+  attribute = static_cast<std::uint8_t>(best);
+  return true;
+}
+
 }  // namespace
 
+void SummarizeRow(const std::uint8_t* row, RowSummary& summary) {
+  summary.hash = RowHash(row);
+  CountBlankKinds(row, summary);
+}
+
+void Summarize(const std::uint8_t* cells, RowSummaries& rows) {
+  for (int r = 1; r <= pc::kRows; ++r) SummarizeRow(Row(cells, r), rows[static_cast<std::size_t>(r - 1)]);
+}
+
 RowScroll FindRowScroll(const Shown& shown, const Frame& frame, const std::uint8_t* page, ScrollErase& erase,
-                        std::uint8_t& eraseAttribute) {
+                        std::uint8_t& eraseAttribute, RowSummaries& pageRows) {
   erase = ScrollErase{};
   const std::uint8_t* cells = shown.cells.data();
+  const bool kept = shown.summariesKnown;
   // inPlace: cells to write when row r stays where it is; sums[r]: those of rows 1..r.
   int inPlace[pc::kRows + 1] = {}, sums[pc::kRows + 1] = {};
   bool anyChanged = false;
@@ -123,33 +180,64 @@ RowScroll FindRowScroll(const Shown& shown, const Frame& frame, const std::uint8
     anyChanged = anyChanged || inPlace[r] > 0;
     sums[r] = sums[r - 1] + inPlace[r];
   }
-  RowScroll best;
-  if (!anyChanged) return best;
-  std::uint64_t pageHash[pc::kRows + 1] = {}, shownHash[pc::kRows + 1] = {};
+  // The page's rows summed up: a row the terminal shows already, in place
+  // or (found below) elsewhere, takes the shown row's summary.
+  std::uint64_t shownHash[pc::kRows + 1] = {};
+  bool summarized[pc::kRows + 1] = {};
   for (int r = 1; r <= pc::kRows; ++r) {
-    pageHash[r] = RowHash(Row(page, r));
-    shownHash[r] = source[r] ? RowHash(Row(cells, r)) : 0;
+    if (source[r]) shownHash[r] = kept ? shown.summaries[static_cast<std::size_t>(r - 1)].hash : RowHash(Row(cells, r));
+    RowSummary& row = pageRows[static_cast<std::size_t>(r - 1)];
+    const bool same = source[r] && inPlace[r] == 0;
+    summarized[r] = same && kept;
+    if (summarized[r]) row = shown.summaries[static_cast<std::size_t>(r - 1)];
+    else row.hash = same ? shownHash[r] : RowHash(Row(page, r));
+  }
+  auto summarizeTheRest = [&] {
+    for (int r = 1; r <= pc::kRows; ++r)
+      if (!summarized[r]) CountBlankKinds(Row(page, r), pageRows[static_cast<std::size_t>(r - 1)]);
+  };
+  RowScroll best;
+  if (!anyChanged) {
+    summarizeTheRest();
+    return best;
+  }
+  // The shown rows by hash, in a table of open addressing: 25 rows in 32 slots.
+  struct Slot {
+    std::uint64_t hash;
+    std::uint32_t rows;  // bit s: shown row s has this hash; 0: slot free
+  };
+  Slot slots[32] = {};
+  auto slotOf = [&](std::uint64_t hash) {
+    std::size_t i = hash >> 59;
+    while (slots[i].rows != 0 && slots[i].hash != hash) i = (i + 1) % 32;
+    return i;
+  };
+  for (int s = 1; s <= pc::kRows; ++s) {
+    if (!source[s]) continue;
+    Slot& slot = slots[slotOf(shownHash[s])];
+    slot.hash = shownHash[s];
+    slot.rows |= 1u << s;
   }
   // moved[by + kRows - 1] has bit r set when page row r is shown row r + by.
   std::uint32_t moved[2 * pc::kRows - 1] = {};
-  std::uint32_t sources = 0;
-  for (int s = 1; s <= pc::kRows; ++s) sources |= static_cast<std::uint32_t>(source[s]) << s;
   bool anyMoved = false;
   for (int r = 1; r <= pc::kRows; ++r) {
-    // The shown rows whose hash is page row r's, found without a branch per row.
-    std::uint32_t equal = 0;
-    for (int s = 1; s <= pc::kRows; ++s) equal |= static_cast<std::uint32_t>(pageHash[r] == shownHash[s]) << s;
-    equal &= sources & ~(1u << r);
-    for (; equal != 0; equal &= equal - 1) {
+    const std::uint64_t hash = pageRows[static_cast<std::size_t>(r - 1)].hash;
+    for (std::uint32_t equal = slots[slotOf(hash)].rows & ~(1u << r); equal != 0; equal &= equal - 1) {
       const int s = std::countr_zero(equal);
       if (std::memcmp(Row(page, r), Row(cells, s), kRowBytes) != 0) continue;
       moved[s - r + pc::kRows - 1] |= 1u << r;
       anyMoved = anyMoved || inPlace[r] > 0;
+      if (kept && !summarized[r]) {
+        pageRows[static_cast<std::size_t>(r - 1)] = shown.summaries[static_cast<std::size_t>(s - 1)];
+        summarized[r] = true;
+      }
     }
   }
+  summarizeTheRest();
   if (!anyMoved) return best;  // no changed row is one shown elsewhere
   if (frame.eraseKeepsBackground && frame.columns == pc::kColumns &&
-      CommonBlankAttribute(page, 1, pc::kRows, frame.blinking, frame.mode, eraseAttribute)) {
+      CommonBlankOfRows(pageRows, page, frame.blinking, frame.mode, eraseAttribute)) {
     erase.known = true;
     erase.bg = PenFor(eraseAttribute, frame.blinking, frame.mode).bg;
   }

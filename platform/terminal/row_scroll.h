@@ -35,9 +35,16 @@ inline bool BlankIn(std::uint8_t ch, const Pen& pen, int bg) {
 // controls; none when no scroll saves anything. `erase` and
 // `eraseAttribute` come back with what rows scrolled in show: blanks in the
 // page's most frequent blank, where the terminal erases in the current
-// background and is no wider than the page; else unknown.
+// background and is no wider than the page; else unknown. `pageRows` comes
+// back with the summaries of the page's rows, which are the shown rows'
+// once the page is drawn.
 RowScroll FindRowScroll(const Shown& shown, const Frame& frame, const std::uint8_t* page, ScrollErase& erase,
-                        std::uint8_t& eraseAttribute);
+                        std::uint8_t& eraseAttribute, RowSummaries& pageRows);
+
+// The summary of the 160 bytes of a row; `Summarize` does every row of a
+// page (`summariesKnown` is the caller's to set).
+void SummarizeRow(const std::uint8_t* row, RowSummary& summary);
+void Summarize(const std::uint8_t* cells, RowSummaries& rows);
 
 // The attribute of the most frequent blank in rows first to last of `page`
 // whose pen shows only its background; false when there is none.

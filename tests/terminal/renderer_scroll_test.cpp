@@ -242,10 +242,11 @@ TEST(RowScroll, FindsTheBlockThatMovedAndNothingWhenNothingDid) {
   Frame f = On(before);
   terminal::ScrollErase erase;
   std::uint8_t attribute = 0;
-  const terminal::RowScroll none = terminal::FindRowScroll(shown, f, before.data(), erase, attribute);
+  terminal::RowSummaries rows;
+  const terminal::RowScroll none = terminal::FindRowScroll(shown, f, before.data(), erase, attribute, rows);
   EXPECT_EQ(none.top, 0);
   const Page after = Viewer(3);
-  const terminal::RowScroll two = terminal::FindRowScroll(shown, f, after.data(), erase, attribute);
+  const terminal::RowScroll two = terminal::FindRowScroll(shown, f, after.data(), erase, attribute, rows);
   EXPECT_EQ(two.top, 4);
   EXPECT_EQ(two.bottom, 22);
   EXPECT_EQ(two.by, 2);
@@ -253,11 +254,11 @@ TEST(RowScroll, FindsTheBlockThatMovedAndNothingWhenNothingDid) {
   EXPECT_EQ(attribute, 0x1F) << "the window's blanks, the most frequent";
   EXPECT_EQ(erase.bg, 1);
   f.columns = 100;  // a wider terminal: rows come in blank in the default colours, written afterwards
-  EXPECT_EQ(terminal::FindRowScroll(shown, f, after.data(), erase, attribute).by, 2);
+  EXPECT_EQ(terminal::FindRowScroll(shown, f, after.data(), erase, attribute, rows).by, 2);
   EXPECT_FALSE(erase.known);
   Page changed = before;  // a few cells change, nothing moves
   Put(changed, 10, 10, "xyz", 0x1E);
-  EXPECT_EQ(terminal::FindRowScroll(shown, f, changed.data(), erase, attribute).top, 0);
+  EXPECT_EQ(terminal::FindRowScroll(shown, f, changed.data(), erase, attribute, rows).top, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // touched up and partly unknown, in colour and on a monochrome display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -46,7 +47,7 @@ bool PlainCommonBlank(const std::uint8_t* page, const Pen* pens, std::uint8_t& a
 }
 
 bool Stale(const Shown& shown, int row, int column) {
-  return shown.stale[static_cast<std::size_t>((row - 1) * pc::kColumns + column - 1)];
+  return shown.Stale(row, column);
 }
 
 // Cells of page row `row` not shown as they are at shown row `from`.
@@ -144,7 +145,7 @@ void RandomRow(std::mt19937& rng, std::uint8_t* row) {
 
 TEST(RowScrollSearch, ChoosesWhatThePlainSearchChoosesOnRandomScreens) {
   std::mt19937 rng(20261230);
-  int scrolls = 0, erased = 0;
+  int scrolls = 0, erased = 0, erasedFromSummaries = 0;
   for (int round = 0; round < 3000; ++round) {
     // A pool of a few rows, so that equal rows are common.
     std::vector<std::uint8_t> pool(6 * kRowBytes);
@@ -157,7 +158,7 @@ TEST(RowScrollSearch, ChoosesWhatThePlainSearchChoosesOnRandomScreens) {
     if (round % 3 == 0) {  // some of it scrolled in, not known
       const int row = 1 + static_cast<int>(rng() % pc::kRows);
       for (int c = 0; c < pc::kColumns; ++c)
-        shown.stale[static_cast<std::size_t>((row - 1) * pc::kColumns + c)] = rng() % 2 == 0;
+        shown.SetStale(row, c + 1, rng() % 2 == 0);
     }
     Page page(shown.cells.begin(), shown.cells.end());
     // A block moved up or down, then a few rows and cells changed.
@@ -183,26 +184,39 @@ TEST(RowScrollSearch, ChoosesWhatThePlainSearchChoosesOnRandomScreens) {
     frame.scrollRegion = true;
     frame.columns = round % 7 == 6 ? 100 : pc::kColumns;
 
-    ScrollErase erase, plainErase;
-    std::uint8_t attribute = 0, plainAttribute = 0;
-    const RowScroll got = terminal::FindRowScroll(shown, frame, page.data(), erase, attribute);
+    ScrollErase plainErase;
+    std::uint8_t plainAttribute = 0;
     const RowScroll want = PlainSearch(shown, frame, page.data(), plainErase, plainAttribute);
-    ASSERT_EQ(got.top, want.top) << "round " << round;
-    ASSERT_EQ(got.bottom, want.bottom) << "round " << round;
-    ASSERT_EQ(got.by, want.by) << "round " << round;
-    if (want.top > 0) {
+    terminal::RowSummaries wantRows;
+    terminal::Summarize(page.data(), wantRows);
+    // Once with nothing kept of the shown rows, once with their summaries.
+    for (const bool kept : {false, true}) {
+      shown.summariesKnown = kept;
+      if (kept) terminal::Summarize(shown.cells.data(), shown.summaries);
+      ScrollErase erase;
+      std::uint8_t attribute = 0;
+      terminal::RowSummaries pageRows;
+      const RowScroll got = terminal::FindRowScroll(shown, frame, page.data(), erase, attribute, pageRows);
+      ASSERT_EQ(got.top, want.top) << "round " << round << (kept ? ", kept" : "");
+      ASSERT_EQ(got.bottom, want.bottom) << "round " << round << (kept ? ", kept" : "");
+      ASSERT_EQ(got.by, want.by) << "round " << round << (kept ? ", kept" : "");
+      ASSERT_TRUE(pageRows == wantRows) << "round " << round << (kept ? ", kept" : "");
+      if (want.top == 0) continue;
       ASSERT_EQ(erase.known, plainErase.known) << "round " << round;
-      if (erase.known) {
-        ASSERT_EQ(attribute, plainAttribute) << "round " << round;
-        ASSERT_EQ(erase.bg, plainErase.bg) << "round " << round;
-        ++erased;
-      }
-      ++scrolls;
+      if (!erase.known) continue;
+      ASSERT_EQ(attribute, plainAttribute) << "round " << round << (kept ? ", kept" : "");
+      ASSERT_EQ(erase.bg, plainErase.bg) << "round " << round;
+      const bool fewKinds = std::none_of(pageRows.begin(), pageRows.end(),
+                                         [](const terminal::RowSummary& r) { return r.kinds == terminal::kManyKinds; });
+      erasedFromSummaries += fewKinds;
     }
+    if (want.top > 0) ++scrolls;
+    if (want.top > 0 && plainErase.known) ++erased;
   }
   // The screens exercised the search, not only its early ends.
   EXPECT_GT(scrolls, 600);
   EXPECT_GT(erased, 300);
+  EXPECT_GT(erasedFromSummaries, 300) << "the erase colour worked out from the rows' summaries";
 }
 
 TEST(RowScrollSearch, MostFrequentBlankAttributeCountsEveryCell) {
