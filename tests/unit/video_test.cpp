@@ -28,6 +28,25 @@ TEST(QPrint, WritesCharactersAndTheAttributesLowByteWithoutMovingTheCursor) {
   EXPECT_EQ(col, 9);
 }
 
+TEST(QPrint, EveryCellOfLongTextsTakesItsCharacterAndTheAttribute) {
+  // Lengths about the eight cells written at a time, with codes and
+  // attributes above 127.
+  for (const int length : {7, 8, 9, 16, 17, 78, 80}) {
+    Reset();
+    std::string text;
+    for (int i = 0; i < length; ++i) text += static_cast<char>(i % 3 == 0 ? 0xB3 + i % 7 : 'a' + i % 26);
+    QPrint(text, 6, 1, 0x9E);
+    for (int i = 0; i < length; ++i) {
+      ASSERT_EQ(CharAt(6, 1 + i), static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)])) << length << " " << i;
+      ASSERT_EQ(AttrAt(6, 1 + i), 0x9E) << length << " " << i;
+    }
+    if (length < 80) {
+      EXPECT_EQ(CharAt(6, length + 1), 0) << length;
+      EXPECT_EQ(AttrAt(6, length + 1), 0) << length;
+    }
+  }
+}
+
 TEST(QPrint, EmptyTextWritesNothing) {
   Reset();
   QPrint("", 1, 1, 0x70);
