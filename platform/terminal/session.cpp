@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -48,6 +49,12 @@ struct State {
   // may have left the full-screen mode, so the next write sets up the
   // terminal again before it draws.
   volatile sig_atomic_t reenter = 0;
+  // While the program writes to the terminal, a stop or an ending signal is
+  // held here and acted on once the write is complete, so that the bytes
+  // the handler writes never land inside one of the program's sequences.
+  // (Cheaper than blocking signals around every write: no system calls.)
+  volatile sig_atomic_t writing = 0;
+  volatile sig_atomic_t deferred = 0;  // the signal held, 0 = none
 };
 
 State g;
@@ -125,7 +132,23 @@ void OnEndingSignal(int sig) {
   ::raise(sig);
 }
 
-void OnStop(int) {
+void Install(int sig, void (*handler)(int), int flags);
+
+// Ending signals sent to the program (not crashes, which cannot wait).
+void OnEndingRequest(int sig) {
+  if (g.writing) {
+    g.deferred = sig;
+    Install(sig, OnEndingRequest, SA_NODEFER | SA_RESETHAND);  // the reset took it off
+    return;
+  }
+  OnEndingSignal(sig);
+}
+
+void OnStop(int sig) {
+  if (g.writing) {
+    g.deferred = sig;
+    return;
+  }
   const int saved = errno;
   const bool wasActive = g.active;
   End();
@@ -206,7 +229,7 @@ void Begin(int in, int out, const Capabilities& caps) {
       ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
   }
-  for (int sig : kEndingSignals) Install(sig, OnEndingSignal, SA_NODEFER | SA_RESETHAND);
+  for (int sig : kEndingSignals) Install(sig, OnEndingRequest, SA_NODEFER | SA_RESETHAND);
   for (int sig : kCrashSignals) Install(sig, OnEndingSignal, SA_NODEFER | SA_RESETHAND);
   Install(SIGTSTP, OnStop, 0);
   Install(SIGCONT, OnContinue, SA_RESTART);
@@ -231,19 +254,23 @@ bool Active() { return g.active != 0; }
 
 void Write(std::string_view bytes) {
   if (bytes.empty()) return;
-  sigset_t hold, previous;
-  sigemptyset(&hold);
-  for (int sig : kEndingSignals) sigaddset(&hold, sig);
-  sigaddset(&hold, SIGTSTP);
-  sigaddset(&hold, SIGCONT);
-  ::sigprocmask(SIG_BLOCK, &hold, &previous);
+  g.writing = 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   if (g.active && g.reenter) {
     g.reenter = 0;
     ::tcsetattr(g.in, TCSADRAIN, &g.raw);
     WriteRaw(g.out, g.enter, g.enterLength);
   }
   if (g.active) WriteRaw(g.out, bytes.data(), bytes.size());
-  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g.writing = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  // A signal after this point is handled at once; one held is acted on now.
+  if (const int sig = g.deferred; sig != 0) {
+    g.deferred = 0;
+    if (sig == SIGTSTP) OnStop(sig);
+    else OnEndingSignal(sig);
+  }
 }
 
 int InputFd() { return g.in; }

@@ -23,8 +23,9 @@ void End();
 
 bool Active();
 
-// Writes all of `bytes` to the terminal, with the job-control and ending
-// signals held off so that a restore never cuts a sequence in two.
+// Writes all of `bytes` to the terminal; a stop or ending signal that comes
+// meanwhile waits until they are written, so that a restore never cuts a
+// sequence in two.
 void Write(std::string_view bytes);
 
 int InputFd();
