@@ -12,6 +12,7 @@
 // Exit status 1 when jdesk misses a goal: a highlight move within 1.5 times
 // the least bytes, idle CPU under 1% of a core, every key-to-screen median
 // under 5 ms, and no figure worse than the peer's.
+#include <sched.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,29 @@ void ToMainMenu(Session& s) {
   s.Settle(0.3, 10);
 }
 
+// The driver on one CPU and every program on another, the last two the
+// driver may use: each program then wakes on the same core, and the
+// driver, which waits for a screen by polling without pause, never takes
+// that core from them. Empty when fewer than two are allowed.
+bool ChooseCpus(int& driver, int& programs) {
+  cpu_set_t allowed;
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
+  std::vector<int> cpus;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &allowed)) cpus.push_back(c);
+  if (cpus.size() < 2) return false;
+  driver = cpus[cpus.size() - 2];
+  programs = cpus.back();
+  return true;
+}
+
+void PinTo(int cpu) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  if (::sched_setaffinity(0, sizeof set, &set) != 0) std::perror("whole_program: sched_setaffinity");
+}
+
 std::string CpuModel() {
   std::ifstream in("/proc/cpuinfo");
   std::string line;
@@ -55,16 +79,24 @@ std::string CpuModel() {
 int main(int argc, char** argv) {
   Counts n;
   bool showBytes = false;
+  bool pin = true;
   std::string jdeskPath = JDESK_EXECUTABLE;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--quick") == 0) n = {5, 2, 10, 30, 1, 3};
     else if (std::strcmp(argv[i], "--show-bytes") == 0) showBytes = true;
     else if (std::strcmp(argv[i], "--jdesk") == 0 && i + 1 < argc) jdeskPath = argv[++i];
     else if (std::strcmp(argv[i], "--idle") == 0 && i + 1 < argc) n.idleSeconds = std::atof(argv[++i]);
+    else if (std::strcmp(argv[i], "--no-pinning") == 0) pin = false;
     else {
-      std::fprintf(stderr, "usage: whole_program [--quick] [--show-bytes] [--idle SECONDS] [--jdesk PATH]\n");
+      std::fprintf(stderr,
+                   "usage: whole_program [--quick] [--show-bytes] [--idle SECONDS] [--jdesk PATH] [--no-pinning]\n");
       return 2;
     }
+  }
+  int driverCpu = -1, programCpu = -1;
+  if (pin && ChooseCpus(driverCpu, programCpu)) {
+    PinTo(driverCpu);
+    RunProgramsOn(programCpu);
   }
   const std::string dataDir = JDESK_BINARY_DIR;
   const std::string document = dataDir + "/JDESK.DOC";
@@ -76,6 +108,9 @@ int main(int argc, char** argv) {
 
   Report report;
   report.machine = CpuModel() + ", " + std::to_string(std::thread::hardware_concurrency()) + " CPUs";
+  if (programCpu >= 0)
+    report.machine += "; the driver on CPU " + std::to_string(driverCpu) + ", every program on CPU " +
+                      std::to_string(programCpu);
   report.jdesk = jdeskPath;
   report.dialog = dialog.version;
   report.less = less.version;

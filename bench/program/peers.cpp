@@ -71,8 +71,15 @@ Peer FindPeer(const std::string& program) {
   return peer;
 }
 
+namespace {
+int programCpu = -1;
+}  // namespace
+
+void RunProgramsOn(int cpu) { programCpu = cpu; }
+
 e2e::Options JdeskOptions(const std::string& dataDir) {
   e2e::Options o;
+  o.cpu = programCpu;
   o.executable = JDESK_EXECUTABLE;
   o.workingDirectory = dataDir;
   return o;
@@ -80,6 +87,7 @@ e2e::Options JdeskOptions(const std::string& dataDir) {
 
 e2e::Options DialogMenuOptions(const Peer& dialog) {
   e2e::Options o;
+  o.cpu = programCpu;
   o.executable = dialog.path;
   o.arguments = {"--no-tags", "--item-help", "--title", " JUMPERDESK MAIN MENU ", "--menu", "", "20", "60", "13"};
   int tag = 1;
@@ -94,6 +102,7 @@ e2e::Options DialogMenuOptions(const Peer& dialog) {
 
 e2e::Options LessOptions(const Peer& less, const std::string& document) {
   e2e::Options o;
+  o.cpu = programCpu;
   o.executable = less.path;
   o.arguments = {document};
   o.environment = {"LESSHISTFILE=-", "LESS", "LESSOPEN", "LESSCLOSE", "LESSKEY"};  // plain less, no history file

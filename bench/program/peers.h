@@ -20,6 +20,10 @@ struct Peer {
 // Debian package of that name with apt-get. Says on stderr what it does.
 Peer FindPeer(const std::string& program);
 
+// The CPU every program runs on (-1: wherever the system puts it), for the
+// Options below: all programs alike, so that none wakes on a slower core.
+void RunProgramsOn(int cpu);
+
 e2e::Options JdeskOptions(const std::string& dataDir);
 e2e::Options DialogMenuOptions(const Peer& dialog);
 e2e::Options LessOptions(const Peer& less, const std::string& document);

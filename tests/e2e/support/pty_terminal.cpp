@@ -1,6 +1,7 @@
 #include "tests/e2e/support/pty_terminal.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <poll.h>
 #if defined(__APPLE__)
 #include <util.h>
@@ -75,6 +76,12 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 // In the child: runs the program or reports why not with exit status 127.
 [[noreturn]] void Exec(const Options& options, std::vector<std::string> environment) {
   if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0) ::_exit(127);
+  if (options.cpu >= 0) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(options.cpu, &set);
+    if (::sched_setaffinity(0, sizeof set, &set) != 0) ::_exit(127);
+  }
   std::vector<std::string> argv = {options.executable};
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
   auto args = Pointers(argv);
