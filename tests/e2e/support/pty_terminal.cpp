@@ -73,15 +73,26 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return p;
 }
 
+// Forks with the child on CPU `cpu` (when it is one): the parent moves
+// there for the fork and back, so that the child starts on its CPU and not
+// beside a parent that may be busy, and its children stay there too.
+pid_t ForkOn(int cpu) {
+  cpu_set_t saved;
+  const bool move = cpu >= 0 && ::sched_getaffinity(0, sizeof saved, &saved) == 0;
+  if (move) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    if (::sched_setaffinity(0, sizeof set, &set) != 0) throw std::runtime_error("no such CPU to run the program on");
+  }
+  const pid_t pid = ::fork();
+  if (pid != 0 && move) ::sched_setaffinity(0, sizeof saved, &saved);
+  return pid;
+}
+
 // In the child: runs the program or reports why not with exit status 127.
 [[noreturn]] void Exec(const Options& options, std::vector<std::string> environment) {
   if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0) ::_exit(127);
-  if (options.cpu >= 0) {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(options.cpu, &set);
-    if (::sched_setaffinity(0, sizeof set, &set) != 0) ::_exit(127);
-  }
   std::vector<std::string> argv = {options.executable};
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
   auto args = Pointers(argv);
@@ -158,7 +169,7 @@ Terminal::Terminal(const Options& options) : rows_(options.rows), columns_(optio
     StartJob(options, std::move(environment));
     return;
   }
-  pid_ = ::fork();
+  pid_ = ForkOn(options.cpu);
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     ::setsid();
@@ -178,7 +189,7 @@ void Terminal::StartJob(const Options& options, std::vector<std::string> environ
   int events[2];
   if (::pipe(events) != 0) throw std::runtime_error("pipe failed");
   for (int fd : events) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-  shell_ = ::fork();
+  shell_ = ForkOn(options.cpu);
   if (shell_ < 0) throw std::runtime_error("fork failed");
   if (shell_ == 0) {
     ::setsid();
@@ -495,7 +506,7 @@ PipedResult RunWithoutTerminal(const Options& options, double timeout) {
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
   std::vector<std::string> environment = ChildEnvironment(options);
-  const pid_t pid = ::fork();
+  const pid_t pid = ForkOn(options.cpu);
   if (pid == 0) {
     const int null = ::open("/dev/null", O_RDONLY);
     ::setsid();  // no controlling terminal either

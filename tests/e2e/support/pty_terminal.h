@@ -32,10 +32,10 @@ struct Options {
   // discards SIGTSTP (Ctrl+Z) instead of stopping it. Core dumps are off for
   // the job, so that the crash-signal cases stay quick.
   bool jobControl = false;
-  // The CPU the program runs on, or -1 for wherever the system puts it.
-  // Benchmarks put every program on one CPU, so that each wakes on the same
-  // kind of core (on a virtual machine the cost of waking a CPU varies a
-  // lot from one to another).
+  // The CPU the program runs on (from its start), or -1 for wherever the
+  // system puts it. Benchmarks put every program on one CPU, so that each
+  // wakes on the same kind of core (on a virtual machine the cost of waking
+  // a CPU varies a lot from one to another).
   int cpu = -1;
 };
 
