@@ -30,15 +30,10 @@ bool ReadSome(int fd, std::string& into, double seconds) {
   return true;
 }
 
-struct Outcome {
-  std::string output;
-  int status = 0;
-};
-
-// The child writes `bytes` in one Write; `sig` is sent once the first of
-// them have arrived.
-Outcome SignalAmidAWrite(const std::string& bytes, int sig) {
-  int master = -1, slave = -1;
+// A child that takes over a pseudo-terminal and writes `bytes` to it in one
+// Write, then "<after>"; `master` comes back with the other end.
+pid_t StartWriting(const std::string& bytes, int& master) {
+  int slave = -1;
   EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
   const pid_t child = ::fork();
   if (child == 0) {
@@ -51,15 +46,32 @@ Outcome SignalAmidAWrite(const std::string& bytes, int sig) {
     std::_Exit(0);
   }
   ::close(slave);
-  Outcome o;
-  // Wait for the first of the bytes, take only a little so that the rest
-  // of the write stays blocked, then signal.
+  return child;
+}
+
+// Waits for the first of the bytes, takes only a little of them so that the
+// rest of the write stays blocked, then sends `sig`.
+void SignalOnceWriting(pid_t child, int master, int sig, std::string& output) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (o.output.find('x') == std::string::npos && std::chrono::steady_clock::now() < deadline)
-    ReadSome(master, o.output, 0.1);
+  while (output.find('x') == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    ReadSome(master, output, 0.1);
   ::usleep(100000);
   ::kill(child, sig);
+}
+
+struct Outcome {
+  std::string output;
+  int status = 0;
+};
+
+// `sig` sent amid the write; everything the terminal got until the child ended.
+Outcome SignalAmidAWrite(const std::string& bytes, int sig) {
+  int master = -1;
+  const pid_t child = StartWriting(bytes, master);
+  Outcome o;
+  SignalOnceWriting(child, master, sig, o.output);
   ::usleep(100000);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < deadline && ReadSome(master, o.output, 0.5)) {
     int status = 0;
     if (::waitpid(child, &status, WNOHANG) == child) {
@@ -93,22 +105,10 @@ TEST(SessionSignals, AnEndingSignalAmidAWriteEndsTheProgramAfterIt) {
 
 TEST(SessionSignals, AStopAmidAWriteStopsTheProgramAfterIt) {
   const std::string bytes = std::string(1 << 20, 'x') + "<end>";
-  int master = -1, slave = -1;
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(master);
-    terminal::Capabilities caps;
-    caps.leaveScreen = std::string(kLeave);
-    terminal::session::Begin(slave, slave, caps);
-    terminal::session::Write(bytes);
-    std::_Exit(0);
-  }
-  ::close(slave);
+  int master = -1;
+  const pid_t child = StartWriting(bytes, master);
   std::string output;
-  while (output.find('x') == std::string::npos) ReadSome(master, output, 0.1);
-  ::usleep(100000);
-  ::kill(child, SIGTSTP);
+  SignalOnceWriting(child, master, SIGTSTP, output);
   // Drain until the restore comes: it follows the whole of the bytes.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (output.find(kLeave) == std::string::npos && std::chrono::steady_clock::now() < deadline)
@@ -120,6 +120,7 @@ TEST(SessionSignals, AStopAmidAWriteStopsTheProgramAfterIt) {
   ASSERT_NE(end, std::string::npos);
   EXPECT_EQ(end - output.find('x'), bytes.size() - 5);
   EXPECT_NE(output.find(kLeave, end), std::string::npos);
+  EXPECT_EQ(output.find("<after>"), std::string::npos) << "the program went on while stopped";
   ::kill(child, SIGKILL);
   ::waitpid(child, &status, 0);
   ::close(master);
