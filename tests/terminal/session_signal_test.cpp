@@ -37,6 +37,10 @@ pid_t StartWriting(const std::string& bytes, int& master) {
   EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
   const pid_t child = ::fork();
   if (child == 0) {
+    // A process group of its own beside its parent's, as a shell's job has:
+    // in an orphaned group (a test run without a terminal) the kernel
+    // would drop the stop.
+    ::setpgid(0, 0);
     ::close(master);
     terminal::Capabilities caps;
     caps.leaveScreen = std::string(kLeave);
