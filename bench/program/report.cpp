@@ -49,11 +49,14 @@ struct Table {
     Row(action + ": least bytes (changed cells)", jdesk.MeanLeast(), other.MeanLeast(), "%.1f", false);
     Row(action + ": bytes / least", PerLeast(jdesk), PerLeast(other), "%.2f", false);
   }
-  // The first screens are different screens (jdesk's opening notice, a
-  // framed box in four colours, against a menu box or a page of plain
-  // text), so what each program writes is judged against the least its own
-  // screen needs; the byte counts themselves are shown for reference.
-  void StartBytes(const Samples& jdesk, const Samples& other) {
+  // Start-up times, then output: the first screens are different screens
+  // (jdesk's opening notice, a framed box in four colours, against a menu
+  // box or a page of plain text), so what each program writes is judged
+  // against the least its own screen needs; the byte counts themselves are
+  // shown for reference.
+  void StartUp(const Samples& jdesk, const Samples& other) {
+    Row("start-up to first complete screen: median (ms)", jdesk.Median(), other.Median(), "%.2f");
+    Row("start-up: 99th percentile (ms)", jdesk.Percentile99(), other.Percentile99(), "%.2f");
     Row("start-up: bytes written", jdesk.MeanBytes(), other.MeanBytes(), "%.0f", false);
     Row("start-up: least bytes (changed cells)", jdesk.MeanLeast(), other.MeanLeast(), "%.0f", false);
     Row("start-up: bytes / least", PerLeast(jdesk), PerLeast(other), "%.2f");
@@ -107,18 +110,14 @@ bool Print(const Report& r, bool haveDialog, bool haveLess) {
 
   Table menu{"dialog", haveDialog, {}};
   menu.Head("Menu: jdesk's main menu / dialog --menu with the same 13 items and help lines");
-  menu.Row("start-up to first complete screen: median (ms)", r.jdeskStart.Median(), r.dialogStart.Median(), "%.2f");
-  menu.Row("start-up: 99th percentile (ms)", r.jdeskStart.Percentile99(), r.dialogStart.Percentile99(), "%.2f");
-  menu.StartBytes(r.jdeskStart, r.dialogStart);
+  menu.StartUp(r.jdeskStart, r.dialogStart);
   menu.Keys("highlight one item on", r.jdeskMove, r.dialogMove);
   menu.Idle(r.idleSeconds, r.jdeskIdleMenu, r.dialogIdle);
   menu.Row("peak resident memory (KiB)", static_cast<double>(r.jdeskRssMenu), static_cast<double>(r.dialogRss), "%.0f");
 
   Table pager{"less", haveLess, {}};
   pager.Head("Document: jdesk's viewer on JDESK.DOC / less JDESK.DOC");
-  pager.Row("start-up to first complete screen: median (ms)", r.jdeskStart.Median(), r.lessStart.Median(), "%.2f");
-  pager.Row("start-up: 99th percentile (ms)", r.jdeskStart.Percentile99(), r.lessStart.Percentile99(), "%.2f");
-  pager.StartBytes(r.jdeskStart, r.lessStart);
+  pager.StartUp(r.jdeskStart, r.lessStart);
   pager.Keys("scroll one line", r.jdeskScroll, r.lessScroll);
   pager.Idle(r.idleSeconds, r.jdeskIdleViewer, r.lessIdle);
   pager.Row("peak resident memory (KiB)", static_cast<double>(r.jdeskRssViewer), static_cast<double>(r.lessRss), "%.0f");

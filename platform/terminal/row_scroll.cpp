@@ -155,13 +155,12 @@ bool CommonBlankOfRows(const RowSummaries& rows, const std::uint8_t* page, bool 
 
 }  // namespace
 
-void SummarizeRow(const std::uint8_t* row, RowSummary& summary) {
-  summary.hash = RowHash(row);
-  CountBlankKinds(row, summary);
-}
-
 void Summarize(const std::uint8_t* cells, RowSummaries& rows) {
-  for (int r = 1; r <= pc::kRows; ++r) SummarizeRow(Row(cells, r), rows[static_cast<std::size_t>(r - 1)]);
+  for (int r = 1; r <= pc::kRows; ++r) {
+    RowSummary& row = rows[static_cast<std::size_t>(r - 1)];
+    row.hash = RowHash(Row(cells, r));
+    CountBlankKinds(Row(cells, r), row);
+  }
 }
 
 RowScroll FindRowScroll(const Shown& shown, const Frame& frame, const std::uint8_t* page, ScrollErase& erase,

@@ -41,9 +41,8 @@ inline bool BlankIn(std::uint8_t ch, const Pen& pen, int bg) {
 RowScroll FindRowScroll(const Shown& shown, const Frame& frame, const std::uint8_t* page, ScrollErase& erase,
                         std::uint8_t& eraseAttribute, RowSummaries& pageRows);
 
-// The summary of the 160 bytes of a row; `Summarize` does every row of a
-// page (`summariesKnown` is the caller's to set).
-void SummarizeRow(const std::uint8_t* row, RowSummary& summary);
+// The summaries of every row of a page (`summariesKnown` is the caller's to
+// set).
 void Summarize(const std::uint8_t* cells, RowSummaries& rows);
 
 // The attribute of the most frequent blank in rows first to last of `page`
