@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace pc::backend {
@@ -15,8 +16,10 @@ namespace pc::backend {
 void Start();
 // Present the page, then wait up to `seconds` for input, handing whatever
 // arrives to the emulated PC (pc::core::PushKey / PushMouseReport). Returns
-// early when input arrived. 0 only polls.
+// early when input arrived. 0 only polls; kUntilInput waits as long as it
+// takes (a resize or resume still repaints meanwhile).
 void WaitForInput(double seconds);
+inline constexpr double kUntilInput = std::numeric_limits<double>::infinity();
 // Present the page, then wait `seconds` (a timed pause), collecting input.
 void Sleep(double seconds);
 // Monotonic time in seconds (virtual in the test backend).

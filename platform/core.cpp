@@ -14,7 +14,6 @@ namespace {
 constexpr double kFrame = 1.0 / 70.0;          // display refresh
 constexpr double kRetraceLength = kFrame * 0.08;  // vertical retrace part of a frame
 constexpr double kKeyPoll = 0.02;              // blocking slice of an idle poll (input ends it early)
-constexpr double kIdleWait = 60.0;             // a poll of a loop that waits for input alone (see KeyWaiting)
 
 struct MouseReport {
   int buttons;  // -1: motion only, buttons unchanged
@@ -244,7 +243,7 @@ bool KeyWaiting() {
   Machine& m = M();
   if (m.keys.empty()) {
     m.quietPolls = m.events == m.eventsAtPoll ? m.quietPolls + 1 : 0;
-    backend::WaitForInput(m.quietPolls >= 2 ? kIdleWait : kKeyPoll);
+    backend::WaitForInput(m.quietPolls >= 2 ? backend::kUntilInput : kKeyPoll);
     m.eventsAtPoll = m.events;
   }
   return !m.keys.empty();
@@ -252,7 +251,7 @@ bool KeyWaiting() {
 
 std::string ReadKey() {
   Machine& m = M();
-  while (m.keys.empty()) backend::WaitForInput(kIdleWait);
+  while (m.keys.empty()) backend::WaitForInput(backend::kUntilInput);
   std::string key = m.keys.front();
   m.keys.pop_front();
   Noticed(m);

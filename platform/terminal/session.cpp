@@ -1,15 +1,18 @@
 #include "platform/terminal/session.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -58,6 +61,61 @@ struct State {
 };
 
 State g;
+
+#if defined(__linux__) && defined(__x86_64__)
+#define JDESK_READ_UNLESS_WOKEN 1
+// read(2) on its own, so that a signal handler can tell where the thread is:
+// between _begin and _end it has not yet entered the kernel, or the kernel
+// is about to restart the read (the restart goes back to the syscall
+// instruction), and no byte has been taken. A handler that asks for a
+// repaint sends such a thread to _cancel, which returns -EINTR; so a request
+// can never slip in between the check of `woken` and the read that would
+// then wait for the next key. A read that has returned bytes is at _end and
+// keeps them.
+extern "C" {
+long jdesk_read_unless_woken(int fd, char* buffer, std::size_t size, const volatile sig_atomic_t* woken);
+extern const char jdesk_read_unless_woken_begin[], jdesk_read_unless_woken_end[],
+    jdesk_read_unless_woken_cancel[];
+}
+asm(R"(
+    .text
+    .globl jdesk_read_unless_woken, jdesk_read_unless_woken_begin
+    .globl jdesk_read_unless_woken_end, jdesk_read_unless_woken_cancel
+    .hidden jdesk_read_unless_woken, jdesk_read_unless_woken_begin
+    .hidden jdesk_read_unless_woken_end, jdesk_read_unless_woken_cancel
+    .type jdesk_read_unless_woken, @function
+jdesk_read_unless_woken:
+    .cfi_startproc
+jdesk_read_unless_woken_begin:
+    movl (%rcx), %eax
+    testl %eax, %eax
+    jnz jdesk_read_unless_woken_cancel
+    xorl %eax, %eax
+    syscall
+jdesk_read_unless_woken_end:
+    ret
+jdesk_read_unless_woken_cancel:
+    movq $-4, %rax
+    ret
+    .cfi_endproc
+    .size jdesk_read_unless_woken, .-jdesk_read_unless_woken
+)");
+static_assert(EINTR == 4);
+#endif
+
+// Async-signal-safe: a thread interrupted before its read entered the
+// kernel, or while it waited there, gives up the read (see above).
+void CancelRead(void* context) {
+#ifdef JDESK_READ_UNLESS_WOKEN
+  greg_t& pc = static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP];
+  const auto at = static_cast<std::uintptr_t>(pc);
+  if (at >= reinterpret_cast<std::uintptr_t>(jdesk_read_unless_woken_begin) &&
+      at < reinterpret_cast<std::uintptr_t>(jdesk_read_unless_woken_end))
+    pc = static_cast<greg_t>(reinterpret_cast<std::uintptr_t>(jdesk_read_unless_woken_cancel));
+#else
+  (void)context;
+#endif
+}
 
 void WriteRaw(int fd, const char* p, std::size_t n) {
   while (n > 0) {
@@ -133,6 +191,8 @@ void OnEndingSignal(int sig) {
 }
 
 void Install(int sig, void (*handler)(int), int flags);
+void InstallWithContext(int sig, void (*handler)(int, siginfo_t*, void*), int flags);
+void OnStopSignal(int sig, siginfo_t*, void* context);
 
 // Ending signals sent to the program (not crashes, which cannot wait).
 void OnEndingRequest(int sig) {
@@ -159,28 +219,32 @@ void OnStop(int sig) {
   ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
   ::raise(SIGTSTP);
   // Continued.
-  struct sigaction sa{};
-  sa.sa_handler = OnStop;
-  sigemptyset(&sa.sa_mask);
-  ::sigaction(SIGTSTP, &sa, nullptr);
+  InstallWithContext(SIGTSTP, OnStopSignal, 0);
   if (wasActive) Enter();
   g.repaint = 1;
   Wake();
   errno = saved;
 }
 
-void OnContinue(int) {
+void OnStopSignal(int sig, siginfo_t*, void* context) {
+  OnStop(sig);
+  CancelRead(context);
+}
+
+void OnContinue(int, siginfo_t*, void* context) {
   const int saved = errno;
   if (g.active) g.reenter = 1;  // else the stop handler enters again itself
   g.repaint = 1;
   Wake();
+  CancelRead(context);
   errno = saved;
 }
 
-void OnRepaintSignal(int) {
+void OnRepaintSignal(int, siginfo_t*, void* context) {
   const int saved = errno;
   g.repaint = 1;
   Wake();
+  CancelRead(context);
   errno = saved;
 }
 
@@ -188,6 +252,14 @@ void Install(int sig, void (*handler)(int), int flags) {
   struct sigaction sa{};
   sa.sa_handler = handler;
   sa.sa_flags = flags;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(sig, &sa, nullptr);
+}
+
+void InstallWithContext(int sig, void (*handler)(int, siginfo_t*, void*), int flags) {
+  struct sigaction sa{};
+  sa.sa_sigaction = handler;
+  sa.sa_flags = flags | SA_SIGINFO;
   sigemptyset(&sa.sa_mask);
   ::sigaction(sig, &sa, nullptr);
 }
@@ -231,9 +303,9 @@ void Begin(int in, int out, const Capabilities& caps) {
   }
   for (int sig : kEndingSignals) Install(sig, OnEndingRequest, SA_NODEFER | SA_RESETHAND);
   for (int sig : kCrashSignals) Install(sig, OnEndingSignal, SA_NODEFER | SA_RESETHAND);
-  Install(SIGTSTP, OnStop, 0);
-  Install(SIGCONT, OnContinue, SA_RESTART);
-  Install(SIGWINCH, OnRepaintSignal, SA_RESTART);
+  InstallWithContext(SIGTSTP, OnStopSignal, 0);
+  InstallWithContext(SIGCONT, OnContinue, SA_RESTART);
+  InstallWithContext(SIGWINCH, OnRepaintSignal, SA_RESTART);
   std::atexit(EndAtExit);
 
   StartCollectingStderr();
@@ -274,6 +346,27 @@ void Write(std::string_view bytes) {
 }
 
 int InputFd() { return g.in; }
+
+ssize_t ReadUnlessWoken(char* buffer, std::size_t size) {
+#ifdef JDESK_READ_UNLESS_WOKEN
+  const long n = jdesk_read_unless_woken(g.in, buffer, size, &g.repaint);
+  if (n >= 0) return n;
+  errno = static_cast<int>(-n);
+  return -1;
+#else
+  // Elsewhere the wake-up pipe closes the gap: poll() sees a request that
+  // comes after the check.
+  pollfd fds[2] = {{g.in, POLLIN, 0}, {g.wake[0], POLLIN, 0}};
+  while (!g.repaint) {
+    const int ready = ::poll(fds, g.wake[0] >= 0 ? 2 : 1, -1);
+    if (ready < 0 && errno != EINTR) return -1;
+    if (ready > 0 && (fds[1].revents & POLLIN)) break;
+    if (ready > 0 && fds[0].revents != 0) return ::read(g.in, buffer, size);
+  }
+  errno = EINTR;
+  return -1;
+#endif
+}
 int WakeFd() { return g.wake[0]; }
 
 void DrainWakeups() {

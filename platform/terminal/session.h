@@ -3,6 +3,9 @@
 // here; the descriptors are passed in, so a pseudo-terminal can stand in.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <string_view>
 
 #include "platform/terminal/capabilities.h"
@@ -29,6 +32,12 @@ bool Active();
 void Write(std::string_view bytes);
 
 int InputFd();
+// Reads the terminal's input, blocking until some arrives, like read(), or
+// until a resize, resume or stop asks for a repaint (TakeRepaintRequest):
+// then -1 with errno EINTR and nothing read. A request that comes just
+// before the read would block still ends it. On x86-64 Linux this is one
+// read() system call, without a poll() before it.
+ssize_t ReadUnlessWoken(char* buffer, std::size_t size);
 // Becomes readable when a signal wants the main loop's attention (resize,
 // resume); drain with DrainWakeups.
 int WakeFd();

@@ -193,12 +193,16 @@ bool Deliver(std::vector<terminal::InputEvent>& events) {
   return ReleaseDueReports() || any;
 }
 
-// Reads what the terminal has sent. Returns true when an event arrived.
-bool ReadInput() {
+// Reads what the terminal has sent: what poll() found ready, or, with
+// `untilWoken`, whatever comes next unless a repaint is asked for first
+// (then `woken`). Returns true when an event arrived.
+bool ReadInput(bool untilWoken, bool& woken) {
   Backend& b = B();
   char buffer[4096];
-  const ssize_t n = ::read(terminal::session::InputFd(), buffer, sizeof buffer);
+  const ssize_t n = untilWoken ? terminal::session::ReadUnlessWoken(buffer, sizeof buffer)
+                               : ::read(terminal::session::InputFd(), buffer, sizeof buffer);
   if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) HangUp();
+  woken = n < 0 && untilWoken;
   if (n < 0) return false;
   static std::vector<terminal::InputEvent> events;  // kept, so that a key costs no allocation
   events.clear();
@@ -217,8 +221,17 @@ bool SettleEscape() {
   return Deliver(events);
 }
 
-// Waits until `deadline` (seconds since start) in poll(), taking input as it
-// comes. Returns at the first input when `returnOnInput`.
+// A resize or resume: repaint now.
+void Repaint() {
+  terminal::session::DrainWakeups();
+  Render();
+}
+
+// Waits until `deadline` (seconds since start; infinite: until input) in
+// poll(), taking input as it comes. Returns at the first input when
+// `returnOnInput`. A wait for input alone, with no lone Esc or held mouse
+// report to time, blocks in the read itself: the key then reaches the
+// program with one system call instead of two.
 void Pump(double deadline, bool returnOnInput) {
   Backend& b = B();
   if (!b.started) return;
@@ -227,16 +240,18 @@ void Pump(double deadline, bool returnOnInput) {
     double wait = deadline - now;
     if (b.escSince >= 0) wait = std::min(wait, b.escSince + b.caps.escDelay - now);
     if (!b.mouse.empty()) wait = std::min(wait, b.mouse.front().due - now);
-    const int timeout = wait <= 0 ? 0 : static_cast<int>(std::min(std::ceil(wait * 1000.0), double{INT_MAX}));
-    pollfd fds[2] = {{terminal::session::InputFd(), POLLIN, 0}, {terminal::session::WakeFd(), POLLIN, 0}};
-    const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
-    bool arrived = false;
-    if (ready > 0) {
-      if (fds[1].revents & POLLIN) {
-        terminal::session::DrainWakeups();
-        Render();  // resize or resume: repaint now
+    bool arrived = false, woken = false;
+    if (std::isinf(wait) && returnOnInput) {
+      arrived = ReadInput(true, woken);
+      if (woken) Repaint();
+    } else {
+      const int timeout = wait <= 0 ? 0 : static_cast<int>(std::min(std::ceil(wait * 1000.0), double{INT_MAX}));
+      pollfd fds[2] = {{terminal::session::InputFd(), POLLIN, 0}, {terminal::session::WakeFd(), POLLIN, 0}};
+      const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
+      if (ready > 0) {
+        if (fds[1].revents & POLLIN) Repaint();
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) arrived = ReadInput(false, woken);
       }
-      if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) arrived = ReadInput();
     }
     if (b.escSince >= 0 && Elapsed() >= b.escSince + b.caps.escDelay) arrived = SettleEscape() || arrived;
     arrived = ReleaseDueReports() || arrived;

@@ -1,5 +1,6 @@
 #include "platform/test/test_backend.h"
 
+#include <cmath>
 #include <deque>
 
 #include "platform/pc.h"
@@ -138,6 +139,9 @@ void WaitForInput(double seconds) {
     return;
   }
   const bool idle = s.script.empty() && !core::MouseReportsPending();
+  // A wait for input alone passes a minute of virtual time per call, so that
+  // the clock stays finite and a script's idle end still comes.
+  if (std::isinf(seconds)) seconds = 60.0;
   // Advance to the wait's end, or to the next scripted step if that is sooner.
   double step = seconds > s.pollCost ? seconds : s.pollCost;
   if (!s.script.empty() && s.releaseAt > s.now && s.releaseAt - s.now < step) step = s.releaseAt - s.now;
