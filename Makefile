@@ -9,7 +9,7 @@ PREFIX ?= /usr/local
 
 DEBIAN_PACKAGES = cmake ninja-build g++ pkg-config libncurses-dev libvterm-dev \
   libansilove-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-  dpkg-dev file tmux
+  dpkg-dev file tmux lld
 
 .PHONY: all deps configure build run test test-asan fuzz bench install uninstall package clean
 
