@@ -63,20 +63,20 @@ class Reader {
 
   // "(id) name", "(id)" or, without name compression, "name": the index of
   // the function in functions_.
-  std::size_t Function(const std::string& spec, int line) {
-    std::string name = spec;
-    if (!spec.empty() && spec[0] == '(') {
-      const auto close = spec.find(')');
+  std::size_t Function(const std::string& field, int line) {
+    std::string name = field;
+    if (!field.empty() && field[0] == '(') {
+      const auto close = field.find(')');
       if (close == std::string::npos) Fail(line, "an unclosed name id");
-      const std::string id = spec.substr(1, close - 1);
+      const std::string id = field.substr(1, close - 1);
       std::size_t start = close + 1;
-      while (start < spec.size() && spec[start] == ' ') ++start;
-      if (start == spec.size()) {
+      while (start < field.size() && field[start] == ' ') ++start;
+      if (start == field.size()) {
         const auto known = ids_.find(id);
         if (known == ids_.end()) Fail(line, "the name id (" + id + ") is used before it is named");
         return known->second;
       }
-      name = spec.substr(start);
+      name = field.substr(start);
       const std::size_t index = Index(WithoutRecursionLevel(name));
       ids_[id] = index;
       return index;
