@@ -5,21 +5,9 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 namespace bench {
 namespace {
-
-std::string OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::istringstream dirs(path != nullptr && *path != '\0' ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    const std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return "";
-}
 
 std::string FirstLine(const std::string& command) {
   std::string line;
@@ -53,13 +41,13 @@ constexpr std::array<std::array<const char*, 2>, 13> kMainMenu = {{
 }  // namespace
 
 Peer FindPeer(const std::string& program) {
-  Peer peer{program, OnPath(program), ""};
-  if (peer.path.empty() && ::geteuid() == 0 && !OnPath("apt-get").empty()) {
+  Peer peer{program, e2e::OnPath(program), ""};
+  if (peer.path.empty() && ::geteuid() == 0 && !e2e::OnPath("apt-get").empty()) {
     std::fprintf(stderr, "%s is missing: installing the Debian package %s\n", program.c_str(), program.c_str());
     const std::string install = "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq " + program + " >/dev/null";
     if (std::system(install.c_str()) != 0)
       (void)std::system(("DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null && " + install).c_str());
-    peer.path = OnPath(program);
+    peer.path = e2e::OnPath(program);
   }
   if (peer.path.empty()) {
     std::fprintf(stderr, "%s is not installed (apt-get install %s as root): its figures are skipped\n",

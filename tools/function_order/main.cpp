@@ -51,15 +51,9 @@ constexpr double kTimeout = 60;
 [[noreturn]] void Fail(const std::string& why) { throw std::runtime_error(why); }
 
 std::string FindProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-  for (std::size_t start = 0; start <= dirs.size();) {
-    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-    const fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  Fail(name + " was not found: remaking the list needs valgrind (apt-get install valgrind)");
+  std::string path = e2e::OnPath(name);
+  if (path.empty()) Fail(name + " was not found: remaking the list needs valgrind (apt-get install valgrind)");
+  return path;
 }
 
 // Asks the callgrind of `pid` for `request` ("-i on", "-d"); callgrind_control

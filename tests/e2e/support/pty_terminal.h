@@ -42,6 +42,9 @@ struct Options {
 // The environment a child gets for `options` (exposed for the piped runner).
 std::vector<std::string> ChildEnvironment(const Options& options);
 
+// Where `program` is on PATH (/usr/bin:/bin when PATH is unset), or empty.
+std::string OnPath(const std::string& program);
+
 struct CellAttributes {
   bool bold = false, underline = false, blink = false, reverse = false;
   bool operator==(const CellAttributes&) const = default;
