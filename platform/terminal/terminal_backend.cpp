@@ -28,6 +28,7 @@
 #include "platform/pc.h"
 #include "platform/terminal/capabilities.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/key_path_code.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/session.h"
 
@@ -204,6 +205,7 @@ bool ReadInput(bool untilWoken, bool& woken) {
   if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) HangUp();
   woken = n < 0 && untilWoken;
   if (n < 0) return false;
+  terminal::WarmKeyPathCode();
   static std::vector<terminal::InputEvent> events;  // kept, so that a key costs no allocation
   events.clear();
   const bool escWaits = terminal::TakeEvents(b.decoder, std::string_view(buffer, static_cast<std::size_t>(n)), false, events);

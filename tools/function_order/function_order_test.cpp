@@ -111,12 +111,15 @@ TEST(CallgrindProfile, RefusesWhatIsNotAProfile) {
   EXPECT_THROW(Profile("fn=(1) f\n0 1\n"), std::runtime_error);           // costs before the events line
 }
 
+// The markers of the code fetched at a key stand around the first path
+// alone, and are nobody's functions when the file is read back.
 TEST(OrderFile, KeepsEachPathsFunctionsApartBelowTheHeader) {
   std::ostringstream out;
   function_order::WriteOrderFile(out, {"made by a test", ""},
                                  {{"viewer scroll", {"_Z6Scrollv", "memcpy"}}, {"main menu moves", {"_Z4Movev"}}});
   EXPECT_EQ(out.str(),
-            "# made by a test\n#\n# path: viewer scroll\n_Z6Scrollv\nmemcpy\n# path: main menu moves\n_Z4Movev\n");
+            "# made by a test\n#\njdesk_key_path_code_begin\n# path: viewer scroll\n_Z6Scrollv\nmemcpy\n"
+            "jdesk_key_path_code_end\n# path: main menu moves\n_Z4Movev\n");
   std::istringstream in(out.str());
   const auto paths = function_order::ReadOrderFile(in);
   ASSERT_EQ(paths.size(), 2u);

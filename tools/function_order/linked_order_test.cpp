@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/terminal/key_path_code.h"
 #include "tools/function_order/elf_symbols.h"
 #include "tools/function_order/order_file.h"
 
@@ -85,6 +86,27 @@ TEST(LinkedOrder, TheViewerScrollsFunctionsShareTheirPages) {
   const auto touched = function_order::PagesTouched(linked.functions, kPage);
   EXPECT_LE(static_cast<double>(touched), kViewerPagesLimit * static_cast<double>(filled))
       << "the viewer scroll's functions fill " << filled << " pages and touch " << touched;
+}
+
+// jdesk fetches the code between the two markers when input arrives: the
+// viewer scroll's functions have to lie there, within what it fetches.
+TEST(LinkedOrder, TheCodeFetchedAtAKeyHoldsTheViewerScroll) {
+  const Linked linked = Find({"viewer scroll"});
+  ASSERT_NO_FATAL_FAILURE(ExpectCurrent(linked));
+  std::uint64_t begin = 0, end = 0;
+  for (const FunctionSymbol& s : function_order::ReadFunctionSymbols(JDESK_EXECUTABLE)) {
+    if (s.name == function_order::kCodeBegin) begin = s.address;
+    if (s.name == function_order::kCodeEnd) end = s.address;
+  }
+  ASSERT_NE(begin, 0u) << function_order::kCodeBegin << " is not in the program";
+  ASSERT_GT(end, begin) << "the markers of the code fetched at a key are out of order";
+  EXPECT_LE(end - begin, terminal::kMostWarmedBytes)
+      << "the viewer scroll's code (" << (end - begin) / 1024 << " KB) outgrew what a key fetches";
+  std::size_t inside = 0;
+  for (const FunctionSymbol& f : linked.functions) inside += f.address >= begin && f.address + f.size <= end;
+  EXPECT_GE(inside * 10, linked.functions.size() * 9)
+      << "only " << inside << " of the viewer scroll's " << linked.functions.size()
+      << " functions lie between the markers";
 }
 
 TEST(LinkedOrder, EveryKeyPathsFunctionsLieTogether) {

@@ -13,9 +13,11 @@ std::string Trimmed(const std::string& line) {
 
 void WriteOrderFile(std::ostream& out, const std::vector<std::string>& header, const std::vector<KeyPath>& paths) {
   for (const std::string& line : header) out << (line.empty() ? "#" : "# " + line) << '\n';
-  for (const KeyPath& path : paths) {
-    out << kPathLine << path.name << '\n';
-    for (const std::string& function : path.functions) out << function << '\n';
+  if (!paths.empty()) out << kCodeBegin << '\n';
+  for (std::size_t p = 0; p < paths.size(); ++p) {
+    out << kPathLine << paths[p].name << '\n';
+    for (const std::string& function : paths[p].functions) out << function << '\n';
+    if (p == 0) out << kCodeEnd << '\n';
   }
 }
 
@@ -25,7 +27,7 @@ std::vector<KeyPath> ReadOrderFile(std::istream& in) {
     line = Trimmed(line);
     if (line.rfind(kPathLine, 0) == 0) {
       paths.push_back({line.substr(std::string(kPathLine).size()), {}});
-    } else if (!line.empty() && line[0] != '#' && !paths.empty()) {
+    } else if (!line.empty() && line[0] != '#' && !paths.empty() && line != kCodeBegin && line != kCodeEnd) {
       paths.back().functions.push_back(line);
     }
   }
