@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "bench/program/least_bytes.h"
+#include "bench/program/spread.h"
 
 namespace bench {
 namespace {
@@ -21,21 +22,9 @@ double Ms(double seconds) { return seconds * 1000.0; }
 
 }  // namespace
 
-double Samples::Median() const {
-  if (seconds.empty()) return 0;
-  std::vector<double> s = seconds;
-  std::sort(s.begin(), s.end());
-  const std::size_t n = s.size();
-  return Ms(n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2);
-}
+double Samples::Median() const { return Ms(MedianOf(seconds)); }
 
-double Samples::Percentile99() const {
-  if (seconds.empty()) return 0;
-  std::vector<double> s = seconds;
-  std::sort(s.begin(), s.end());
-  const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(s.size())));
-  return Ms(s[std::clamp<std::size_t>(rank, 1, s.size()) - 1]);
-}
+double Samples::Percentile99() const { return Ms(Percentile99Of(seconds)); }
 
 double Samples::MeanBytes() const {
   return bytes.empty() ? 0 : static_cast<double>(std::accumulate(bytes.begin(), bytes.end(), std::size_t{0})) / static_cast<double>(bytes.size());

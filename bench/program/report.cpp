@@ -1,5 +1,7 @@
 #include "bench/program/report.h"
 
+#include "bench/program/spread.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,14 +19,17 @@ struct Table {
   std::string peer;
   bool havePeer = true;
   std::vector<std::string> worse;  // figures where jdesk is behind the peer
+  std::vector<std::string> level;  // higher than the peer's, within the run's spread
 
   void Head(const std::string& title) const {
     std::printf("\n%s\n", title.c_str());
     std::printf("  %-52s %10s %10s %12s\n", "figure", "jdesk", havePeer ? peer.c_str() : "-",
                 havePeer ? ("jdesk/" + peer).c_str() : "");
   }
-  // Lower is better; `judged` rows count when jdesk is behind.
-  void Row(const std::string& figure, double jdesk, double other, const char* format, bool judged = true) {
+  // Lower is better; `judged` rows count when jdesk is behind: with
+  // `spread`, only when all of the ratio's interval is above 1.
+  void Row(const std::string& figure, double jdesk, double other, const char* format, bool judged = true,
+           const Interval* spread = nullptr) {
     char j[32], o[32], ratio[32] = "";
     std::snprintf(j, sizeof j, format, jdesk);
     if (!havePeer) {
@@ -34,13 +39,27 @@ struct Table {
     std::snprintf(o, sizeof o, format, other);
     if (other > 0) std::snprintf(ratio, sizeof ratio, "%.2f", jdesk / other);
     else std::snprintf(ratio, sizeof ratio, jdesk > 0 ? "inf" : "=");
-    const bool behind = judged && jdesk > other;
+    const bool known = spread != nullptr && spread->high > 0;
+    const bool behind = judged && jdesk > other && (!known || spread->low > 1);
+    const bool within = judged && jdesk > other && !behind;
+    char note[64] = "";
+    if (behind && known) std::snprintf(note, sizeof note, "  <- behind (%.2f-%.2f)", spread->low, spread->high);
+    else if (behind) std::snprintf(note, sizeof note, "  <- behind");
+    else if (within) std::snprintf(note, sizeof note, "  level (%.2f-%.2f)", spread->low, spread->high);
     if (behind) worse.push_back(figure + " (vs " + peer + ")");
-    std::printf("  %-52s %10s %10s %12s%s\n", figure.c_str(), j, o, ratio, behind ? "  <- behind" : "");
+    if (within) level.push_back(figure + " (vs " + peer + ")");
+    std::printf("  %-52s %10s %10s %12s%s\n", figure.c_str(), j, o, ratio, note);
+  }
+  // The median and the 99th percentile of key times, with the intervals of
+  // their ratios.
+  void Times(const std::string& what, const Samples& jdesk, const Samples& other) {
+    const Interval median = RatioInterval(jdesk.seconds, other.seconds, MedianOf);
+    const Interval p99 = RatioInterval(jdesk.seconds, other.seconds, Percentile99Of);
+    Row(what + ": median (ms)", jdesk.Median(), other.Median(), "%.2f", true, &median);
+    Row(what + ": 99th percentile (ms)", jdesk.Percentile99(), other.Percentile99(), "%.2f", true, &p99);
   }
   void Keys(const std::string& action, const Samples& jdesk, const Samples& other) {
-    Row(action + ": median (ms)", jdesk.Median(), other.Median(), "%.2f");
-    Row(action + ": 99th percentile (ms)", jdesk.Percentile99(), other.Percentile99(), "%.2f");
+    Times(action, jdesk, other);
     Row(action + ": bytes written", jdesk.MeanBytes(), other.MeanBytes(), "%.1f");
     // Both programs show the same items or the same document line, so the
     // bytes themselves are judged. The least depends on the screen's colours
@@ -55,8 +74,10 @@ struct Table {
   // against the least its own screen needs; the byte counts themselves are
   // shown for reference.
   void StartUp(const Samples& jdesk, const Samples& other) {
-    Row("start-up to first complete screen: median (ms)", jdesk.Median(), other.Median(), "%.2f");
-    Row("start-up: 99th percentile (ms)", jdesk.Percentile99(), other.Percentile99(), "%.2f");
+    const Interval median = RatioInterval(jdesk.seconds, other.seconds, MedianOf);
+    const Interval p99 = RatioInterval(jdesk.seconds, other.seconds, Percentile99Of);
+    Row("start-up to first complete screen: median (ms)", jdesk.Median(), other.Median(), "%.2f", true, &median);
+    Row("start-up: 99th percentile (ms)", jdesk.Percentile99(), other.Percentile99(), "%.2f", true, &p99);
     Row("start-up: bytes written", jdesk.MeanBytes(), other.MeanBytes(), "%.0f", false);
     Row("start-up: least bytes (changed cells)", jdesk.MeanLeast(), other.MeanLeast(), "%.0f", false);
     Row("start-up: bytes / least", PerLeast(jdesk), PerLeast(other), "%.2f");
@@ -108,21 +129,21 @@ bool Print(const Report& r, bool haveDialog, bool haveLess) {
               r.jdeskScroll.seconds.size(), r.jdeskStart.seconds.size(), r.jdesk.c_str(),
               haveDialog ? r.dialog.c_str() : "dialog missing", haveLess ? r.less.c_str() : "less missing");
 
-  Table menu{"dialog", haveDialog, {}};
+  Table menu{"dialog", haveDialog, {}, {}};
   menu.Head("Menu: jdesk's main menu / dialog --menu with the same 13 items and help lines");
   menu.StartUp(r.jdeskStart, r.dialogStart);
   menu.Keys("highlight one item on", r.jdeskMove, r.dialogMove);
   menu.Idle(r.idleSeconds, r.jdeskIdleMenu, r.dialogIdle);
   menu.Row("peak resident memory (KiB)", static_cast<double>(r.jdeskRssMenu), static_cast<double>(r.dialogRss), "%.0f");
 
-  Table pager{"less", haveLess, {}};
+  Table pager{"less", haveLess, {}, {}};
   pager.Head("Document: jdesk's viewer on JDESK.DOC / less JDESK.DOC");
   pager.StartUp(r.jdeskStart, r.lessStart);
   pager.Keys("scroll one line", r.jdeskScroll, r.lessScroll);
   pager.Idle(r.idleSeconds, r.jdeskIdleViewer, r.lessIdle);
   pager.Row("peak resident memory (KiB)", static_cast<double>(r.jdeskRssViewer), static_cast<double>(r.lessRss), "%.0f");
 
-  Table card{"", false, {}};
+  Table card{"", false, {}, {}};
   card.Head("Card screen (jdesk only): Enter on the first serial card");
   card.Keys("open the card screen", r.jdeskCard, Samples{});
   card.Idle(r.idleSeconds, r.jdeskIdleCard, {}, " on the card screen");
@@ -146,13 +167,18 @@ bool Print(const Report& r, bool haveDialog, bool haveLess) {
   const double medianMax = std::max({r.jdeskMove.Median(), r.jdeskCard.Median(), r.jdeskScroll.Median()});
   std::snprintf(line, sizeof line, "every key-to-screen median under 5 ms: at most %.2f ms", medianMax);
   goal(medianMax < 5, line);
-  std::vector<std::string> worse = menu.worse;
+  std::vector<std::string> worse = menu.worse, level = menu.level;
   worse.insert(worse.end(), pager.worse.begin(), pager.worse.end());
+  level.insert(level.end(), pager.level.begin(), pager.level.end());
   if (worse.empty()) {
     std::printf("  ok   no figure behind the peer's\n");
   } else {
     std::printf("  note figures behind the peer's (see bench/README.md):\n");
     for (const std::string& w : worse) std::printf("         %s\n", w.c_str());
+  }
+  if (!level.empty()) {
+    std::printf("  note figures above the peer's by less than the run can tell (95%% interval of the ratio):\n");
+    for (const std::string& l : level) std::printf("         %s\n", l.c_str());
   }
   return ok;
 }
