@@ -1,13 +1,13 @@
 #include "bench/program/report.h"
 
-#include "bench/program/spread.h"
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "bench/program/spread.h"
 
 namespace bench {
 namespace {
@@ -50,16 +50,16 @@ struct Table {
     if (within) level.push_back(figure + " (vs " + peer + ")");
     std::printf("  %-52s %10s %10s %12s%s\n", figure.c_str(), j, o, ratio, note);
   }
-  // The median and the 99th percentile of key times, with the intervals of
+  // The median and the 99th percentile of times, with the intervals of
   // their ratios.
-  void Times(const std::string& what, const Samples& jdesk, const Samples& other) {
-    const Interval median = RatioInterval(jdesk.seconds, other.seconds, MedianOf);
-    const Interval p99 = RatioInterval(jdesk.seconds, other.seconds, Percentile99Of);
-    Row(what + ": median (ms)", jdesk.Median(), other.Median(), "%.2f", true, &median);
-    Row(what + ": 99th percentile (ms)", jdesk.Percentile99(), other.Percentile99(), "%.2f", true, &p99);
+  void Times(const std::string& median, const std::string& p99, const Samples& jdesk, const Samples& other) {
+    const Interval m = RatioInterval(jdesk.seconds, other.seconds, MedianOf);
+    const Interval p = RatioInterval(jdesk.seconds, other.seconds, Percentile99Of);
+    Row(median, jdesk.Median(), other.Median(), "%.2f", true, &m);
+    Row(p99, jdesk.Percentile99(), other.Percentile99(), "%.2f", true, &p);
   }
   void Keys(const std::string& action, const Samples& jdesk, const Samples& other) {
-    Times(action, jdesk, other);
+    Times(action + ": median (ms)", action + ": 99th percentile (ms)", jdesk, other);
     Row(action + ": bytes written", jdesk.MeanBytes(), other.MeanBytes(), "%.1f");
     // Both programs show the same items or the same document line, so the
     // bytes themselves are judged. The least depends on the screen's colours
@@ -74,10 +74,7 @@ struct Table {
   // against the least its own screen needs; the byte counts themselves are
   // shown for reference.
   void StartUp(const Samples& jdesk, const Samples& other) {
-    const Interval median = RatioInterval(jdesk.seconds, other.seconds, MedianOf);
-    const Interval p99 = RatioInterval(jdesk.seconds, other.seconds, Percentile99Of);
-    Row("start-up to first complete screen: median (ms)", jdesk.Median(), other.Median(), "%.2f", true, &median);
-    Row("start-up: 99th percentile (ms)", jdesk.Percentile99(), other.Percentile99(), "%.2f", true, &p99);
+    Times("start-up to first complete screen: median (ms)", "start-up: 99th percentile (ms)", jdesk, other);
     Row("start-up: bytes written", jdesk.MeanBytes(), other.MeanBytes(), "%.0f", false);
     Row("start-up: least bytes (changed cells)", jdesk.MeanLeast(), other.MeanLeast(), "%.0f", false);
     Row("start-up: bytes / least", PerLeast(jdesk), PerLeast(other), "%.2f");

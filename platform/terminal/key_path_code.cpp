@@ -1,5 +1,6 @@
 #include "platform/terminal/key_path_code.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // Distinct bodies, so that no pass folds the two into one function; never
@@ -17,18 +18,12 @@ constexpr std::size_t kLine = 64;
 
 }  // namespace
 
-void KeyPathCode(const char*& begin, std::size_t& size) {
+void WarmKeyPathCode() {
   const auto first = reinterpret_cast<std::uintptr_t>(&jdesk_key_path_code_begin);
   const auto last = reinterpret_cast<std::uintptr_t>(&jdesk_key_path_code_end);
-  begin = reinterpret_cast<const char*>(first);
-  size = last > first && last - first <= kMostPlausibleSpan ? static_cast<std::size_t>(last - first) : 0;
-}
-
-void WarmKeyPathCode() {
-  const char* begin = nullptr;
-  std::size_t size = 0;
-  KeyPathCode(begin, size);
-  if (size > kMostWarmedBytes) size = kMostWarmedBytes;
+  if (last <= first || last - first > kMostPlausibleSpan) return;
+  const auto* begin = reinterpret_cast<const char*>(first);
+  const std::size_t size = std::min<std::size_t>(last - first, kMostWarmedBytes);
   // Read prefetches into the second level (T1), which serves instruction
   // fetches; they cannot fault.
   for (std::size_t offset = 0; offset < size; offset += kLine) __builtin_prefetch(begin + offset, 0, 2);

@@ -9,15 +9,12 @@
 
 namespace terminal {
 
-// Where the key paths' hottest code lies: from the start of
+// Asks for the lines of the key paths' hottest code in the second-level
+// cache, at most kMostWarmedBytes of them: from the start of
 // jdesk_key_path_code_begin to that of jdesk_key_path_code_end, which the
 // function order places around the viewer scroll's functions (the renderer
-// and the input decoder among them). Empty when the two are out of order or
-// implausibly far apart, as in a link that does not order functions.
-void KeyPathCode(const char*& begin, std::size_t& size);
-
-// Asks for the lines of KeyPathCode in the second-level cache, at most
-// kMostWarmedBytes of them.
+// and the input decoder among them). Nothing when the two are out of order
+// or implausibly far apart, as in a link that does not order functions.
 void WarmKeyPathCode();
 
 inline constexpr std::size_t kMostWarmedBytes = 128 * 1024;
