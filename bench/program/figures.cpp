@@ -1,7 +1,6 @@
 #include "bench/program/figures.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 #include <stdexcept>
 
