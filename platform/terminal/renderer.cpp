@@ -1,11 +1,10 @@
 #include "platform/terminal/renderer.h"
 
-#include <charconv>
+#include <array>
 #include <cstring>
+#include <string_view>
 
 #include "platform/terminal/glyphs.h"
-#include "platform/terminal/row_paint.h"
-#include "platform/terminal/row_scroll.h"
 
 // Pre: the terminal's output processing is off (raw mode), so "\n" moves one
 // row down without returning to column 1.
@@ -13,108 +12,283 @@
 namespace terminal {
 namespace {
 
+constexpr int kRowBytes = pc::kColumns * 2;
 // The attribute change of the PC mouse driver's text pointer: the character
 // stays, foreground and background colours are inverted.
 constexpr std::uint8_t kPointerMask = 0x77;
-
-void Csi(ShortControls& s, int n, char final) {
-  s.Put('\x1b');
-  s.Put('[');
-  if (n != 1) s.Number(n);
-  s.Put(final);
-}
-
-// Nothing when no relative move gets there: inside the scrolling region a
-// line feed on the bottom margin scrolls, and moves stop at the margins.
-ShortControls Vertical(int from, int to, int top, int bottom) {
-  ShortControls s;
-  const bool inside = top > 0 && from >= top && from <= bottom;
-  if ((inside && to > bottom && to != from) || (inside && to < top)) return s;
-  if (to == from + 1 && !(top > 0 && from == bottom)) s.Put('\n');
-  else if (to > from) Csi(s, to - from, 'B');
-  else if (to < from) Csi(s, from - to, 'A');
-  return s;
-}
-
-ShortControls Horizontal(int from, int to) {
-  ShortControls s;
-  if (to > from) {
-    Csi(s, to - from, 'C');
-  } else if (to < from) {
-    s.Put('\r');
-    if (to == 1) return s;
-    ShortControls back;
-    Csi(back, from - to, 'D');
-    Csi(s, to - 1, 'C');
-    if (back.size <= s.size) s = back;
-  }
-  return s;
-}
-
-ShortControls Absolute(int row, int column) {
-  ShortControls s;
-  s.Put('\x1b');
-  s.Put('[');
-  if (row != 1 || column != 1) s.Number(row);
-  if (column != 1) {
-    s.Put(';');
-    s.Number(column);
-  }
-  s.Put('H');
-  return s;
-}
+// The controls of a scroll (region, move, line feeds), in cells' worth.
+constexpr int kScrollCost = 12;
 
 std::size_t CellIndex(int row, int column) {
   return static_cast<std::size_t>(((row - 1) * pc::kColumns + (column - 1)) * 2);
 }
 
-// Scrolls rows top-bottom of the terminal by `by` (up when positive) in a
-// scrolling region, and moves what `shown` holds to match. The rows that
-// come in are blanks in the erase colour; cells of the page that look like
-// that count as shown, the others as unknown.
-void ScrollRows(Shown& shown, PaintState& state, const std::uint8_t* page, const Frame& frame,
-                const RowScroll& scroll, const ScrollErase& erase, std::uint8_t eraseAttribute, std::string& out) {
-  if (erase.known) {
-    SetPen(state, WritingPen(state, PenFor(eraseAttribute, frame.blinking, frame.mode), true), frame.mode, out);
-  } else if (frame.eraseKeepsBackground && !(state.penKnown && state.pen == Pen{})) {
-    SetPen(state, Pen{}, frame.mode, out);  // no colour beyond the page on a wider terminal
-  }
-  if (shown.marginTop != scroll.top || shown.marginBottom != scroll.bottom) {
-    out += "\x1b[" + std::to_string(scroll.top) + ';' + std::to_string(scroll.bottom) + 'r';
-    shown.marginTop = state.marginTop = scroll.top;
-    shown.marginBottom = state.marginBottom = scroll.bottom;
-    state.row = state.column = 0;  // setting the region moves the cursor home
-  }
-  // An index on the bottom margin scrolls up, a reverse index on the top
-  // margin down; the cursor stays on that row.
-  const int n = scroll.by > 0 ? scroll.by : -scroll.by;
-  const int margin = scroll.by > 0 ? scroll.bottom : scroll.top;
-  out += CursorMoveControls(state.row, state.column, margin, 1, state.marginTop, state.marginBottom).View();
-  for (int k = 0; k < n; ++k) out += scroll.by > 0 ? "\n" : "\x1bM";
-  state.row = margin;
-  state.column = 1;
+const std::uint8_t* RowOf(const std::uint8_t* cells, int row) { return cells + (row - 1) * kRowBytes; }
 
-  auto copyRow = [&](int to, int from) {
-    std::memcpy(&shown.cells[CellIndex(to, 1)], &shown.cells[CellIndex(from, 1)], pc::kColumns * 2);
-    shown.staleBits[static_cast<std::size_t>(to - 1)] = shown.staleBits[static_cast<std::size_t>(from - 1)];
-  };
-  auto scrolledIn = [&](int row) {
-    for (int c = 1; c <= pc::kColumns; ++c) {
-      const std::size_t i = CellIndex(row, c);
-      const bool same = erase.known && BlankIn(page[i], state.pens[page[i + 1]], erase.bg);
-      shown.cells[i] = same ? page[i] : 0;
-      shown.cells[i + 1] = same ? page[i + 1] : 0;
-      shown.SetStale(row, c, !same);
-    }
-  };
-  if (scroll.by > 0) {
-    for (int r = scroll.top; r <= scroll.bottom - n; ++r) copyRow(r, r + n);
-    for (int r = scroll.bottom - n + 1; r <= scroll.bottom; ++r) scrolledIn(r);
-  } else {
-    for (int r = scroll.bottom; r >= scroll.top + n; --r) copyRow(r, r - n);
-    for (int r = scroll.top; r < scroll.top + n; ++r) scrolledIn(r);
-  }
+// ---- Looks -------------------------------------------------------------------
+
+bool BlankGlyph(std::uint8_t ch, const Pen& pen) { return pen.hidden || ch == ' ' || ch == 0 || ch == 255; }
+
+bool BackgroundOnly(const Pen& pen) { return !pen.underline && !pen.reverse; }
+
+// Whether a cell of character `ch` in `pen` shows as a blank of background `bg`.
+bool BlankIn(std::uint8_t ch, const Pen& pen, int bg) {
+  return BlankGlyph(ch, pen) && BackgroundOnly(pen) && pen.bg == bg;
 }
+
+// Whether a cell in pen `wanted` looks the same when written in `current`.
+bool LooksSame(const Pen& current, const Pen& wanted, bool blank) {
+  if (blank && BackgroundOnly(current) && BackgroundOnly(wanted)) return current.bg == wanted.bg;
+  return current == wanted;
+}
+
+// ---- Cursor moves ------------------------------------------------------------
+
+std::string Csi(int n, char final) {
+  std::string s = "\x1b[";
+  if (n != 1) s += std::to_string(n);
+  s += final;
+  return s;
+}
+
+// "" when no relative move gets there: inside the scrolling region a line
+// feed on the bottom margin scrolls, and moves stop at the margins.
+std::string Vertical(int from, int to, int top, int bottom) {
+  const bool inside = top > 0 && from >= top && from <= bottom;
+  if (inside && to != from && (to > bottom || to < top)) return "";
+  if (to == from + 1 && !(top > 0 && from == bottom)) return "\n";
+  if (to > from) return Csi(to - from, 'B');
+  if (to < from) return Csi(from - to, 'A');
+  return "";
+}
+
+std::string Horizontal(int from, int to) {
+  if (to > from) return Csi(to - from, 'C');
+  if (to == from) return "";
+  if (to == 1) return "\r";
+  const std::string back = Csi(from - to, 'D'), viaReturn = "\r" + Csi(to - 1, 'C');
+  return back.size() <= viaReturn.size() ? back : viaReturn;
+}
+
+std::string Absolute(int row, int column) {
+  std::string s = "\x1b[";
+  if (row != 1 || column != 1) s += std::to_string(row);
+  if (column != 1) s += ';' + std::to_string(column);
+  return s + 'H';
+}
+
+// ---- Writing cells -----------------------------------------------------------
+
+struct Painter {
+  Shown& shown;
+  const Frame& frame;
+  const std::uint8_t* page;
+  std::string& out;
+
+  Pen PenAt(int row, int column) const { return PenFor(page[CellIndex(row, column) + 1], frame.blinking, frame.mode); }
+
+  void SetPen(const Pen& pen) {
+    AppendPenChange(out, shown.penKnown, shown.pen, pen, frame.mode);
+    shown.pen = pen;
+    shown.penKnown = true;
+  }
+
+  // The pen to write a cell in: its own; for a blank, the current pen with
+  // the blank's background, which looks the same and changes less.
+  Pen WritingPen(const Pen& wanted, bool blank) const {
+    if (!blank || !shown.penKnown || !BackgroundOnly(shown.pen) || !BackgroundOnly(wanted)) return wanted;
+    Pen pen = shown.pen;
+    pen.bg = wanted.bg;
+    return pen;
+  }
+
+  std::string_view Glyph(std::uint8_t ch, const Pen& pen) const {
+    return BlankGlyph(ch, pen) ? std::string_view(" ") : GlyphBytes(ch, frame.utf8);
+  }
+
+  // A short gap on the cursor's row whose cells look right in the current
+  // pen is crossed by writing them again, when that is shorter than a move.
+  bool RewriteGap(int row, int column, std::size_t moveCost) {
+    if (!shown.penKnown || shown.row != row || shown.column >= column) return false;
+    std::string gap;
+    for (int c = shown.column; c < column; ++c) {
+      const std::uint8_t ch = page[CellIndex(row, c)];
+      const Pen pen = PenAt(row, c);
+      if (!LooksSame(shown.pen, pen, BlankGlyph(ch, pen))) return false;
+      gap += Glyph(ch, pen);
+      if (gap.size() >= moveCost) return false;
+    }
+    out += gap;
+    return true;
+  }
+
+  void MoveTo(int row, int column) {
+    if (shown.row == row && shown.column == column) return;
+    const std::string move = CursorMove(shown.row, shown.column, row, column, shown.marginTop, shown.marginBottom);
+    if (!RewriteGap(row, column, move.size())) out += move;
+    shown.row = row;
+    shown.column = column;
+  }
+
+  void Advance(int row, int column) {
+    // After the last column terminals differ (pending wrap, or the next
+    // column of a wider window): the position is not relied on.
+    shown.row = column == pc::kColumns ? 0 : row;
+    shown.column = column == pc::kColumns ? 0 : column + 1;
+  }
+
+  // Writes the cells of page row `row` whose columns are set in `need`,
+  // left to right; a stretch of blanks of one background is erased in one
+  // go where that is shorter than writing it.
+  void PaintRow(int row, const std::array<bool, pc::kColumns + 2>& need) {
+    for (int c = 1; c <= pc::kColumns; ++c) {
+      if (!need[c]) continue;
+      const std::uint8_t ch = page[CellIndex(row, c)];
+      const Pen pen = PenAt(row, c);
+      const bool blank = BlankGlyph(ch, pen);
+      int stretch = 1;
+      if (frame.eraseKeepsBackground && blank && BackgroundOnly(pen)) {
+        while (c + stretch <= pc::kColumns && need[c + stretch] &&
+               BlankIn(page[CellIndex(row, c + stretch)], PenAt(row, c + stretch), pen.bg))
+          ++stretch;
+      }
+      const int erase = stretch >= 10 ? 5 : 4;
+      const bool moveOn = need[c + stretch];
+      MoveTo(row, c);
+      SetPen(WritingPen(pen, blank));
+      if (stretch > 1 && erase + (moveOn ? erase : 0) < stretch) {
+        out += Csi(stretch, 'X');  // the cursor stays where it is
+        c += stretch - 1;
+        continue;
+      }
+      out += Glyph(ch, pen);
+      Advance(row, c);
+    }
+  }
+
+  // Cells of page row `row` to write if it stays where it is.
+  int InPlace(int row) const {
+    if (shown.rowUnknown[static_cast<std::size_t>(row - 1)]) return pc::kColumns;
+    const std::uint8_t* a = RowOf(page, row);
+    const std::uint8_t* b = RowOf(shown.cells.data(), row);
+    int n = 0;
+    for (int i = 0; i < kRowBytes; i += 2) n += a[i] != b[i] || a[i + 1] != b[i + 1];
+    return n;
+  }
+
+  // Where the terminal erases in the current background and is no wider
+  // than the page, rows scrolled in come blank in the page's most frequent
+  // blank attribute; returns false when there is none to use.
+  bool EraseAttribute(std::uint8_t& attribute) const {
+    if (!frame.eraseKeepsBackground || frame.columns != pc::kColumns) return false;
+    std::array<int, 256> count{};
+    for (int i = 0; i < pc::kPageBytes; i += 2)
+      if (BlankGlyph(page[i], PenFor(page[i + 1], frame.blinking, frame.mode))) ++count[page[i + 1]];
+    int best = -1;
+    for (int a = 0; a < 256; ++a)
+      if (count[a] > 0 && BackgroundOnly(PenFor(static_cast<std::uint8_t>(a), frame.blinking, frame.mode)) &&
+          (best < 0 || count[a] > count[best]))
+        best = a;
+    if (best < 0) return false;
+    attribute = static_cast<std::uint8_t>(best);
+    return true;
+  }
+
+  // When a block of whole rows is what the terminal shows a few rows higher
+  // or lower (a viewer scrolled by a line), scrolls it in a scrolling
+  // region, which leaves only the rows that come in to write. Takes the
+  // scroll that saves the most cells, if any saves more than it costs.
+  void ScrollMovedRows() {
+    std::array<int, pc::kRows + 1> inPlace{};
+    int changed = 0;
+    for (int r = 1; r <= pc::kRows; ++r) changed += (inPlace[r] = InPlace(r)) > 0;
+    if (changed < 3) return;
+    std::uint8_t eraseAttribute = 0;
+    const bool eraseKnown = EraseAttribute(eraseAttribute);
+    const int eraseBg = PenFor(eraseAttribute, frame.blinking, frame.mode).bg;
+    auto afterScroll = [&](int row) {  // cells to write once `row` has come in blank
+      if (!eraseKnown) return pc::kColumns;
+      int n = 0;
+      for (int c = 1; c <= pc::kColumns; ++c) n += !BlankIn(page[CellIndex(row, c)], PenAt(row, c), eraseBg);
+      return n;
+    };
+    auto sameAs = [&](int row, int shownRow) {
+      return shownRow >= 1 && shownRow <= pc::kRows && !shown.rowUnknown[static_cast<std::size_t>(shownRow - 1)] &&
+             std::memcmp(RowOf(page, row), RowOf(shown.cells.data(), shownRow), kRowBytes) == 0;
+    };
+    int bestGain = 0, top = 0, bottom = 0, by = 0;
+    for (int shift = -(pc::kRows - 1); shift <= pc::kRows - 1; ++shift) {
+      if (shift == 0) continue;
+      for (int a = 1; a <= pc::kRows; ++a) {
+        if (!sameAs(a, a + shift)) continue;
+        int b = a, gain = inPlace[a] - kScrollCost - (shift > 0 ? shift : -shift);
+        while (b < pc::kRows && sameAs(b + 1, b + 1 + shift)) gain += inPlace[++b];
+        // Rows a..b move into place; these come in blank.
+        const int firstIn = shift > 0 ? b + 1 : a + shift, lastIn = shift > 0 ? b + shift : a - 1;
+        for (int r = firstIn; r <= lastIn && gain > bestGain; ++r) gain -= afterScroll(r) - inPlace[r];
+        if (gain > bestGain) {
+          bestGain = gain;
+          top = shift > 0 ? a : a + shift;
+          bottom = shift > 0 ? b + shift : b;
+          by = shift;
+        }
+        a = b;
+      }
+    }
+    if (by == 0) return;
+
+    if (eraseKnown) SetPen(WritingPen(PenFor(eraseAttribute, frame.blinking, frame.mode), true));
+    else if (frame.eraseKeepsBackground && !(shown.penKnown && shown.pen == Pen{})) SetPen(Pen{});
+    if (shown.marginTop != top || shown.marginBottom != bottom) {
+      out += "\x1b[" + std::to_string(top) + ';' + std::to_string(bottom) + 'r';
+      shown.marginTop = top;
+      shown.marginBottom = bottom;
+      shown.row = shown.column = 0;  // setting the region moves the cursor home
+    }
+    // An index on the bottom margin scrolls up, a reverse index on the top
+    // margin down; the cursor stays on that row.
+    const int lines = by > 0 ? by : -by;
+    MoveTo(by > 0 ? bottom : top, 1);
+    for (int k = 0; k < lines; ++k) out += by > 0 ? "\n" : "\x1bM";
+
+    auto copyRow = [&](int to, int from) {
+      std::memcpy(&shown.cells[CellIndex(to, 1)], &shown.cells[CellIndex(from, 1)], kRowBytes);
+      shown.rowUnknown[static_cast<std::size_t>(to - 1)] = shown.rowUnknown[static_cast<std::size_t>(from - 1)];
+    };
+    auto comeIn = [&](int row) {
+      shown.rowUnknown[static_cast<std::size_t>(row - 1)] = !eraseKnown;
+      for (int c = 1; c <= pc::kColumns && eraseKnown; ++c) {
+        const std::size_t i = CellIndex(row, c);
+        const bool same = BlankIn(page[i], PenAt(row, c), eraseBg);
+        shown.cells[i] = same ? page[i] : ' ';
+        shown.cells[i + 1] = same ? page[i + 1] : eraseAttribute;
+      }
+    };
+    if (by > 0) {
+      for (int r = top; r <= bottom - lines; ++r) copyRow(r, r + lines);
+      for (int r = bottom - lines + 1; r <= bottom; ++r) comeIn(r);
+    } else {
+      for (int r = bottom; r >= top + lines; --r) copyRow(r, r - lines);
+      for (int r = top; r < top + lines; ++r) comeIn(r);
+    }
+  }
+
+  void PlaceCursor() {
+    if (!frame.cursorVisible) {
+      if (shown.cursorVisible != 0) out += "\x1b[?25l";
+      shown.cursorVisible = 0;
+      return;
+    }
+    const int shape = static_cast<int>(frame.cursorShape);
+    if (shown.cursorShape != shape) {
+      out += frame.cursorShape == CursorShape::Block ? "\x1b[1 q" : "\x1b[3 q";
+      shown.cursorShape = shape;
+    }
+    MoveTo(frame.cursorRow, frame.cursorColumn);
+    if (shown.cursorVisible != 1) out += "\x1b[?25h";
+    shown.cursorVisible = 1;
+  }
+};
 
 }  // namespace
 
@@ -122,124 +296,61 @@ CursorShape ShapeForScanLines(int startLine, int endLine) {
   return endLine - startLine >= 3 ? CursorShape::Block : CursorShape::Underline;
 }
 
-void ShortControls::Number(int n) {
-  const std::to_chars_result r = std::to_chars(bytes + size, bytes + sizeof bytes, n);
-  size = static_cast<std::uint8_t>(r.ptr - bytes);
-}
-
-ShortControls CursorMoveControls(int row, int column, int toRow, int toColumn, int marginTop, int marginBottom) {
-  ShortControls best = Absolute(toRow, toColumn);
-  if (row <= 0 || column <= 0) return best;
-  const ShortControls vertical = Vertical(row, toRow, marginTop, marginBottom);
-  if (vertical.size == 0 && row != toRow) return best;
-  const ShortControls horizontal = Horizontal(column, toColumn);
-  if (vertical.size + horizontal.size < best.size) {
-    best = vertical;
-    best.Append(horizontal);
-  }
-  if (toColumn == 1 && toRow > row && vertical.size + 1 <= best.size) {
-    ShortControls viaReturn;
-    viaReturn.Put('\r');
-    viaReturn.Append(vertical);
-    best = viaReturn;
-  }
-  return best;
-}
-
-std::string CursorMove(int row, int column, int toRow, int toColumn) {
-  return CursorMove(row, column, toRow, toColumn, 0, 0);
-}
-
 std::string CursorMove(int row, int column, int toRow, int toColumn, int marginTop, int marginBottom) {
-  return std::string(CursorMoveControls(row, column, toRow, toColumn, marginTop, marginBottom).View());
+  const std::string absolute = Absolute(toRow, toColumn);
+  if (row <= 0 || column <= 0) return absolute;
+  const std::string vertical = Vertical(row, toRow, marginTop, marginBottom);
+  if (vertical.empty() && row != toRow) return absolute;
+  std::string best = absolute;
+  if (const std::string relative = vertical + Horizontal(column, toColumn); relative.size() < best.size())
+    best = relative;
+  if (toColumn == 1 && toRow > row && vertical.size() + 1 <= best.size()) best = "\r" + vertical;
+  return best;
 }
 
 void Render(Shown& shown, const Frame& frame, std::string& out) {
   // The page as the terminal is to show it: with the mouse pointer, when it
   // is on the page, in a copy.
+  std::array<std::uint8_t, pc::kPageBytes> withPointer;
   const std::uint8_t* page = frame.page;
-  std::uint8_t withPointer[pc::kPageBytes];
   if (frame.pointerRow >= 1 && frame.pointerRow <= pc::kRows && frame.pointerColumn >= 1 &&
       frame.pointerColumn <= pc::kColumns) {
-    std::memcpy(withPointer, frame.page, sizeof withPointer);
+    std::memcpy(withPointer.data(), frame.page, pc::kPageBytes);
     withPointer[CellIndex(frame.pointerRow, frame.pointerColumn) + 1] ^= kPointerMask;
-    page = withPointer;
+    page = withPointer.data();
   }
 
   const bool full = !shown.known;
   if (full) {
     out += "\x1b[0m\x1b[r\x1b[H\x1b[2J";  // no scrolling region is left over from before
-    shown.marginTop = shown.marginBottom = 0;
+    shown = Shown{};
     shown.penKnown = true;
-    shown.pen = Pen{};
-    shown.row = 1;
-    shown.column = 1;
-    // A terminal whose contents are unknown may have had its cursor changed
-    // too (after a resume, say): it is set again.
-    shown.cursorVisible = -1;
-    shown.cursorShape = -1;
-    shown.staleBits = {};
+    shown.row = shown.column = 1;
   }
-  PaintState state{shown.penKnown, shown.pen, shown.row, shown.column, shown.marginTop, shown.marginBottom,
-                   PenTable(frame.blinking, frame.mode)};
+  Painter painter{shown, frame, page, out};
   const bool blinkSwitched = shown.blinking != frame.blinking;
-  RowSummaries pageRows;
-  bool summarized = false;
-  if (!full && frame.scrollRegion && !blinkSwitched) {
-    ScrollErase erase;
-    std::uint8_t eraseAttribute = 0;
-    const RowScroll scroll = FindRowScroll(shown, frame, page, erase, eraseAttribute, pageRows);
-    summarized = true;
-    if (scroll.top > 0) ScrollRows(shown, state, page, frame, scroll, erase, eraseAttribute, out);
-  }
+  if (!full && !blinkSwitched && frame.scrollRegion) painter.ScrollMovedRows();
+
   for (int r = 1; r <= pc::kRows; ++r) {
-    const std::size_t rowStart = CellIndex(r, 1);
-    if (!full && !blinkSwitched && !shown.StaleInRow(r) &&
-        std::memcmp(&shown.cells[rowStart], page + rowStart, pc::kColumns * 2) == 0)
+    const std::size_t start = CellIndex(r, 1);
+    const bool unknown = shown.rowUnknown[static_cast<std::size_t>(r - 1)];
+    if (!full && !blinkSwitched && !unknown && std::memcmp(&shown.cells[start], page + start, kRowBytes) == 0)
       continue;
-    std::array<bool, pc::kColumns + 1> need{};
-    bool any = false;
+    std::array<bool, pc::kColumns + 2> need{};
     for (int c = 1; c <= pc::kColumns; ++c) {
       const std::size_t i = CellIndex(r, c);
-      const bool changed = full || shown.Stale(r, c) || shown.cells[i] != page[i] || shown.cells[i + 1] != page[i + 1] ||
-                           (blinkSwitched && (page[i + 1] & 0x80));
-      // After the clear, blanks in the default colours are there already.
-      need[c] = changed && !(full && BlankIn(page[i], state.pens[page[i + 1]], -1));
-      any = any || need[c];
+      const Pen pen = PenFor(page[i + 1], frame.blinking, frame.mode);
+      if (full) need[c] = !BlankIn(page[i], pen, -1);  // after the clear, default blanks are there already
+      else need[c] = unknown || shown.cells[i] != page[i] || shown.cells[i + 1] != page[i + 1] ||
+                     (blinkSwitched && (page[i + 1] & 0x80));
     }
-    std::memcpy(&shown.cells[rowStart], page + rowStart, pc::kColumns * 2);
-    shown.staleBits[static_cast<std::size_t>(r - 1)] = {};
-    if (any) PaintRow(state, frame, page, r, need, !full, out);
+    std::memcpy(&shown.cells[start], page + start, kRowBytes);
+    shown.rowUnknown[static_cast<std::size_t>(r - 1)] = false;
+    painter.PaintRow(r, need);
   }
-  // Every row is drawn now: the page's summaries are the shown rows'.
-  if (summarized) shown.summaries = pageRows;
-  shown.summariesKnown = summarized;
-  shown.penKnown = state.penKnown;
-  shown.pen = state.pen;
-  shown.row = state.row;
-  shown.column = state.column;
   shown.blinking = frame.blinking;
   shown.known = true;
-
-  if (frame.cursorVisible) {
-    const int shape = static_cast<int>(frame.cursorShape);
-    if (shown.cursorShape != shape) {
-      out += frame.cursorShape == CursorShape::Block ? "\x1b[1 q" : "\x1b[3 q";
-      shown.cursorShape = shape;
-    }
-    if (shown.row != frame.cursorRow || shown.column != frame.cursorColumn) {
-      out += CursorMoveControls(shown.row, shown.column, frame.cursorRow, frame.cursorColumn, shown.marginTop,
-                                shown.marginBottom)
-                 .View();
-      shown.row = frame.cursorRow;
-      shown.column = frame.cursorColumn;
-    }
-    if (shown.cursorVisible != 1) out += "\x1b[?25h";
-    shown.cursorVisible = 1;
-  } else {
-    if (shown.cursorVisible != 0) out += "\x1b[?25l";
-    shown.cursorVisible = 0;
-  }
+  painter.PlaceCursor();
 }
 
 }  // namespace terminal

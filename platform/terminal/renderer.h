@@ -5,9 +5,7 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
-#include <string_view>
 
 #include "platform/pc.h"
 #include "platform/terminal/colours.h"
@@ -19,46 +17,11 @@ enum class CursorShape { Underline, Block };
 // PC scan lines -> shape: a cursor covering most of the cell is a block.
 CursorShape ShapeForScanLines(int startLine, int endLine);
 
-// What the renderer keeps of a row it has drawn, so that the next render,
-// looking for rows that moved, reads again only the rows that changed.
-struct RowSummary {
-  std::uint64_t hash = 0;  // RowHash of the row's 160 bytes
-  // The row's blanks (codes 0, 32 and 255) by attribute: `kinds` attributes
-  // with their counts, or kManyKinds when the row has more than fit here.
-  std::uint8_t kinds = 0;
-  std::array<std::uint8_t, 8> attribute{};
-  std::array<std::uint8_t, 8> count{};
-  bool operator==(const RowSummary&) const = default;
-};
-constexpr std::uint8_t kManyKinds = 0xFF;
-using RowSummaries = std::array<RowSummary, pc::kRows>;
-
 // What the terminal shows, as far as this renderer has drawn it.
 struct Shown {
   bool known = false;  // false: contents unknown, the next render repaints all
   std::array<std::uint8_t, pc::kPageBytes> cells{};
-  // Cells whose contents are unknown (scrolled in): bit c-1 of row r's pair
-  // of words, so that a row of them is checked and moved at once.
-  std::array<std::array<std::uint64_t, 2>, pc::kRows> staleBits{};
-  bool Stale(int row, int column) const {  // 1-based
-    return (staleBits[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>((column - 1) / 64)] >>
-            ((column - 1) % 64)) & 1;
-  }
-  void SetStale(int row, int column, bool stale) {
-    std::uint64_t& word = staleBits[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>((column - 1) / 64)];
-    const std::uint64_t bit = std::uint64_t{1} << ((column - 1) % 64);
-    word = stale ? word | bit : word & ~bit;
-  }
-  bool StaleInRow(int row) const {
-    const auto& words = staleBits[static_cast<std::size_t>(row - 1)];
-    return (words[0] | words[1]) != 0;
-  }
-  // The summaries of the rows as shown, when `summariesKnown` (rows with
-  // stale cells excepted). A wrong one costs bytes, never a wrong screen:
-  // rows of equal hashes are still compared, and the cells a scroll brings
-  // in are checked one by one.
-  RowSummaries summaries{};
-  bool summariesKnown = false;
+  std::array<bool, pc::kRows> rowUnknown{};  // rows scrolled in whose contents are not known
   bool blinking = true;  // meaning of attribute bit 7 when the cells were drawn
   bool penKnown = false;
   Pen pen;
@@ -66,8 +29,8 @@ struct Shown {
   int column = 0;
   int cursorVisible = -1;  // -1 unknown, 0 hidden, 1 shown
   int cursorShape = -1;    // -1 unknown, else a CursorShape
-  // The scrolling region set on the terminal (rows), 0 when none: it stays
-  // from one scroll to the next, which then needs only its line feeds.
+  // The scrolling region left set on the terminal (rows), 0 when none: the
+  // next scroll of the same rows then needs only its line feeds.
   int marginTop = 0;
   int marginBottom = 0;
 };
@@ -84,12 +47,12 @@ struct Frame {
   CursorShape cursorShape = CursorShape::Underline;
   int pointerRow = 0;  // mouse pointer cell (1-based), 0 = not shown
   int pointerColumn = 0;
-  // What the terminal can do beyond writing and moving: erasing fills with
-  // the current background colour (terminfo `bce`), so a stretch of blanks
-  // can be erased (ECH) instead of written; and it has a scrolling region
-  // (`csr`), so rows that moved up or down can be scrolled instead of
-  // rewritten. `columns` is the terminal's width: on a wider one nothing is
-  // erased or scrolled in with a colour, which would show beyond the page.
+  // Erasing fills with the current background colour (terminfo `bce`), so a
+  // stretch of blanks can be erased (ECH) instead of written; and the
+  // terminal has a scrolling region (`csr`), so rows that moved can be
+  // scrolled instead of rewritten. `columns` is the terminal's width: on a
+  // wider one nothing is scrolled in with a colour, which would show
+  // beyond the page.
   bool eraseKeepsBackground = false;
   bool scrollRegion = false;
   int columns = pc::kColumns;
@@ -99,31 +62,13 @@ struct Frame {
 // `shown` to match. Only cells that differ are sent, with the shortest cursor
 // moves and pen changes only where the pen changes; on a blank only the
 // background shows (unless underlined or in reverse video), so a blank keeps
-// the current pen's foreground. Where the terminal allows it, stretches of
-// blanks are erased and a block of rows that moved is scrolled.
+// the current pen's foreground.
 void Render(Shown& shown, const Frame& frame, std::string& out);
 
-// A control sequence of a few bytes, built without the heap.
-struct ShortControls {
-  char bytes[32];
-  std::uint8_t size = 0;
-  void Put(char c) { bytes[size++] = c; }
-  void Number(int n);
-  void Append(const ShortControls& other) {
-    std::memcpy(bytes + size, other.bytes, other.size);
-    size = static_cast<std::uint8_t>(size + other.size);
-  }
-  std::string_view View() const { return {bytes, size}; }
-};
-
 // The cursor-movement bytes from (row, column) to (toRow, toColumn); row 0 =
-// position unknown. Exposed for tests.
-std::string CursorMove(int row, int column, int toRow, int toColumn);
-// The same within a scrolling region of rows marginTop-marginBottom (0: none),
-// where a line feed on the bottom margin scrolls and relative moves stop at
-// the margins: those are avoided.
-std::string CursorMove(int row, int column, int toRow, int toColumn, int marginTop, int marginBottom);
-// The same for the renderer's own use.
-ShortControls CursorMoveControls(int row, int column, int toRow, int toColumn, int marginTop, int marginBottom);
+// position unknown. Inside a scrolling region of rows marginTop-marginBottom
+// (0: none) a line feed on the bottom margin scrolls and relative moves stop
+// at the margins: those are avoided.
+std::string CursorMove(int row, int column, int toRow, int toColumn, int marginTop = 0, int marginBottom = 0);
 
 }  // namespace terminal

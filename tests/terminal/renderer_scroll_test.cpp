@@ -9,7 +9,6 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal/renderer.h"
-#include "platform/terminal/row_scroll.h"
 #include "tests/terminal/screen_model.h"
 
 namespace {
@@ -232,33 +231,6 @@ TEST(RendererScroll, MovesInsideARegionNeverRelyOnCrossingItsMargins) {
   EXPECT_EQ(CursorMove(10, 5, 24, 1, 4, 22), "\x1b[24H") << "moving down stops at the bottom margin";
   EXPECT_EQ(CursorMove(24, 5, 23, 5, 4, 22), "\x1b[A") << "outside the region the margins do not stop";
   EXPECT_EQ(CursorMove(22, 5, 22, 1, 4, 22), "\r");
-}
-
-TEST(RowScroll, FindsTheBlockThatMovedAndNothingWhenNothingDid) {
-  const Page before = Viewer(1);
-  Shown shown;
-  shown.known = true;
-  std::copy(before.begin(), before.end(), shown.cells.begin());
-  Frame f = On(before);
-  terminal::ScrollErase erase;
-  std::uint8_t attribute = 0;
-  terminal::RowSummaries rows;
-  const terminal::RowScroll none = terminal::FindRowScroll(shown, f, before.data(), erase, attribute, rows);
-  EXPECT_EQ(none.top, 0);
-  const Page after = Viewer(3);
-  const terminal::RowScroll two = terminal::FindRowScroll(shown, f, after.data(), erase, attribute, rows);
-  EXPECT_EQ(two.top, 4);
-  EXPECT_EQ(two.bottom, 22);
-  EXPECT_EQ(two.by, 2);
-  EXPECT_TRUE(erase.known);
-  EXPECT_EQ(attribute, 0x1F) << "the window's blanks, the most frequent";
-  EXPECT_EQ(erase.bg, 1);
-  f.columns = 100;  // a wider terminal: rows come in blank in the default colours, written afterwards
-  EXPECT_EQ(terminal::FindRowScroll(shown, f, after.data(), erase, attribute, rows).by, 2);
-  EXPECT_FALSE(erase.known);
-  Page changed = before;  // a few cells change, nothing moves
-  Put(changed, 10, 10, "xyz", 0x1E);
-  EXPECT_EQ(terminal::FindRowScroll(shown, f, changed.data(), erase, attribute, rows).top, 0);
 }
 
 }  // namespace
