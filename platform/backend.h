@@ -63,5 +63,7 @@ bool MouseReportsPending();
 bool TakePointerShown();
 // True while the page or cursor changed since the last call (then clears).
 bool TakePageChanged();
+// The running program's own file (for backends of a real program), "" if unknown.
+std::string ExecutablePath();
 
 }  // namespace pc::core

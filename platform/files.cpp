@@ -189,13 +189,9 @@ std::string InstalledDataDirectory() {
     if (d.back() != '/') d += '/';
     return d;
   }
-#ifdef JDESK_DATA_DIR
-  std::string d = JDESK_DATA_DIR;
+  std::string d = ConfiguredDataDirectory();
   if (!d.empty() && d.back() != '/') d += '/';
   return d;
-#else
-  return "";
-#endif
 }
 
 std::string FindDataFile(const std::string& name) {

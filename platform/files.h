@@ -64,6 +64,8 @@ std::string ProgramDirectory();
 // Where the installed data lives (the build's configured data directory,
 // or JDESK_DATA_DIR from the environment when set).
 std::string InstalledDataDirectory();
+// The data directory the build was configured to install into.
+const char* ConfiguredDataDirectory();
 
 // Handles are small integers; all open files are closed by CloseAllFiles.
 int OpenFile(const std::string& name, FileMode mode);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/terminal/capabilities.h"
+#include "platform/terminal_backend/capabilities.h"
 
 namespace {
 

@@ -1,23 +1,32 @@
-// A stop or ending signal that comes while the program's bytes are on their
-// way to the terminal: the restore the handler writes comes after them,
-// never inside them. The session runs in a child on a pseudo-terminal whose
-// reader lets the write block half-way, so the signal falls into it.
+// The terminal session against signals and a terminal that stops reading:
+// an ending signal ends the program at once and gives the terminal back, a
+// stop stops it, and a resume sets the terminal up again. The session runs
+// in a child on a pseudo-terminal whose reader takes nothing once the
+// child's write has begun.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
-#include "platform/terminal/session.h"
+#include "platform/terminal_backend/session.h"
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view kEnter = "<enter>";
 constexpr std::string_view kLeave = "<left>";
+
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Reads what is there within `seconds`; false at the end of the output.
 bool ReadSome(int fd, std::string& into, double seconds) {
@@ -30,9 +39,10 @@ bool ReadSome(int fd, std::string& into, double seconds) {
   return true;
 }
 
-// A child that takes over a pseudo-terminal and writes `bytes` to it in one
-// Write, then "<after>"; `master` comes back with the other end.
-pid_t StartWriting(const std::string& bytes, int& master) {
+// A child that takes over a pseudo-terminal and writes a megabyte to it in
+// one Write, then "<after>"; `master` comes back with the other end. The
+// parent reads the first bytes and then nothing, so the write stalls.
+pid_t StartStalledWrite(int& master, std::string& output) {
   int slave = -1;
   EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
   const pid_t child = ::fork();
@@ -43,91 +53,162 @@ pid_t StartWriting(const std::string& bytes, int& master) {
     ::setpgid(0, 0);
     ::close(master);
     terminal::Capabilities caps;
+    caps.enterScreen = std::string(kEnter);
     caps.leaveScreen = std::string(kLeave);
     terminal::session::Begin(slave, slave, caps);
-    terminal::session::Write(bytes);
+    terminal::session::Write(std::string(1 << 20, 'x') + "<end>");
     terminal::session::Write("<after>");
     std::_Exit(0);
   }
   ::close(slave);
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (output.find('x') == std::string::npos && Clock::now() < deadline) ReadSome(master, output, 0.1);
+  ::usleep(200000);  // the child is blocked in its write now
   return child;
 }
 
-// Waits for the first of the bytes, takes only a little of them so that the
-// rest of the write stays blocked, then sends `sig`.
-void SignalOnceWriting(pid_t child, int master, int sig, std::string& output) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (output.find('x') == std::string::npos && std::chrono::steady_clock::now() < deadline)
-    ReadSome(master, output, 0.1);
-  ::usleep(100000);
-  ::kill(child, sig);
-}
-
-struct Outcome {
-  std::string output;
-  int status = 0;
-};
-
-// `sig` sent amid the write; everything the terminal got until the child ended.
-Outcome SignalAmidAWrite(const std::string& bytes, int sig) {
-  int master = -1;
-  const pid_t child = StartWriting(bytes, master);
-  Outcome o;
-  SignalOnceWriting(child, master, sig, o.output);
-  ::usleep(100000);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline && ReadSome(master, o.output, 0.5)) {
-    int status = 0;
-    if (::waitpid(child, &status, WNOHANG) == child) {
-      o.status = status;
-      while (ReadSome(master, o.output, 0.05) && o.output.size() < bytes.size() + 4096) {
-      }
-      ::close(master);
-      return o;
-    }
+// Waits up to `seconds` for the child to end or stop.
+bool WaitChild(pid_t child, int& status, double seconds, int options = 0) {
+  const auto start = Clock::now();
+  while (Since(start) < seconds) {
+    if (::waitpid(child, &status, WNOHANG | options) == child) return true;
+    ::usleep(5000);
   }
-  ::kill(child, SIGKILL);
-  ::waitpid(child, &o.status, 0);
-  ::close(master);
-  return o;
+  return false;
 }
 
-TEST(SessionSignals, AnEndingSignalAmidAWriteEndsTheProgramAfterIt) {
-  const std::string bytes = std::string(1 << 20, 'x') + "<end>";
+// What the terminal got until it has been quiet for a fifth of a second.
+std::string Drain(int master) {
+  std::string out;
+  for (std::size_t before = ~std::size_t{0}; before != out.size();) {
+    before = out.size();
+    if (!ReadSome(master, out, 0.2)) break;
+  }
+  return out;
+}
+
+TEST(SessionSignals, AnEndingSignalEndsTheProgramAtOnceWhileTheTerminalReadsNothing) {
   for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
-    const Outcome o = SignalAmidAWrite(bytes, sig);
-    ASSERT_TRUE(WIFSIGNALED(o.status)) << sig;
-    EXPECT_EQ(WTERMSIG(o.status), sig);
-    const std::size_t end = o.output.find("<end>");
-    ASSERT_NE(end, std::string::npos) << "the write was cut short, signal " << sig;
-    const std::size_t first = o.output.find('x');
-    EXPECT_EQ(end - first, bytes.size() - 5) << "something came between the bytes, signal " << sig;
-    EXPECT_NE(o.output.find(kLeave, end), std::string::npos) << "no restore after the write, signal " << sig;
-    EXPECT_EQ(o.output.find("<after>"), std::string::npos) << "the program went on after the signal";
+    int master = -1;
+    std::string output;
+    const pid_t child = StartStalledWrite(master, output);
+    const auto sent = Clock::now();
+    ::kill(child, sig);
+    int status = 0;
+    const bool ended = WaitChild(child, status, 1.0);
+    EXPECT_TRUE(ended) << "signal " << sig << " did not end the program within a second";
+    if (!ended) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+    }
+    EXPECT_LT(Since(sent), 1.0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << sig;
+    EXPECT_EQ(WTERMSIG(status), sig);
+    termios modes{};
+    ASSERT_EQ(::tcgetattr(master, &modes), 0);
+    EXPECT_TRUE((modes.c_lflag & ECHO) && (modes.c_lflag & ICANON)) << "modes not restored, signal " << sig;
+    output += Drain(master);
+    // What was still on its way is given up; the restore follows a CAN, which
+    // ends a control sequence the signal may have cut short.
+    EXPECT_NE(output.find("\x18\x1b[0m"), std::string::npos) << "signal " << sig;
+    EXPECT_NE(output.find(kLeave), std::string::npos) << "no restore, signal " << sig;
+    EXPECT_EQ(output.find("<after>"), std::string::npos) << "the program went on after the signal";
+    ::close(master);
   }
 }
 
-TEST(SessionSignals, AStopAmidAWriteStopsTheProgramAfterIt) {
-  const std::string bytes = std::string(1 << 20, 'x') + "<end>";
+TEST(SessionSignals, AStopStopsTheProgramWhileTheTerminalReadsNothingAndAResumeSetsItUpAgain) {
   int master = -1;
-  const pid_t child = StartWriting(bytes, master);
   std::string output;
-  SignalOnceWriting(child, master, SIGTSTP, output);
-  // Drain until the restore comes: it follows the whole of the bytes.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (output.find(kLeave) == std::string::npos && std::chrono::steady_clock::now() < deadline)
-    ReadSome(master, output, 0.1);
+  const pid_t child = StartStalledWrite(master, output);
+  ::kill(child, SIGTSTP);
   int status = 0;
-  EXPECT_EQ(::waitpid(child, &status, WUNTRACED), child);
-  EXPECT_TRUE(WIFSTOPPED(status));
-  const std::size_t end = output.find("<end>");
-  ASSERT_NE(end, std::string::npos);
-  EXPECT_EQ(end - output.find('x'), bytes.size() - 5);
-  EXPECT_NE(output.find(kLeave, end), std::string::npos);
-  EXPECT_EQ(output.find("<after>"), std::string::npos) << "the program went on while stopped";
-  ::kill(child, SIGKILL);
-  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WaitChild(child, status, 1.0, WUNTRACED)) << "the stop did not stop the program within a second";
+  ASSERT_TRUE(WIFSTOPPED(status));
+  output += Drain(master);
+  const std::size_t left = output.find(kLeave);
+  ASSERT_NE(left, std::string::npos) << "the terminal was not given back before the stop";
+
+  ::kill(child, SIGCONT);
+  ASSERT_TRUE(WaitChild(child, status, 5.0));
+  ASSERT_TRUE(WIFEXITED(status));
+  output += Drain(master);
+  const std::size_t enter = output.find(kEnter, left);
+  ASSERT_NE(enter, std::string::npos) << "the terminal was not set up again after the resume";
+  EXPECT_NE(output.find("<after>", enter), std::string::npos) << "nothing was drawn after the resume";
+  // The rest of the frame that the stop cut short is worthless after it:
+  // the program repaints in full.
+  EXPECT_EQ(output.find("<end>", left), std::string::npos);
   ::close(master);
+}
+
+// In a child: takes over the pseudo-terminal, then waits as the test says.
+template <class Body>
+int InChild(int slave, Body body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    terminal::Capabilities caps;
+    terminal::session::Begin(slave, slave, caps);
+    const int result = body();
+    terminal::session::End();
+    std::_Exit(result);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+TEST(SessionWait, InputAResizeOrTheTimeEndsAWait) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  // Nothing: the wait ends when its time is up, without input.
+  EXPECT_EQ(InChild(slave, [] {
+              const auto start = Clock::now();
+              const bool input = terminal::session::WaitForInput(0.1);
+              return !input && Since(start) >= 0.09 ? 0 : 1;
+            }),
+            0);
+  // A resize ends an endless wait at once and asks for a repaint.
+  EXPECT_EQ(InChild(slave, [] {
+              ::alarm(5);  // a wait that never ends fails the test
+              if (::fork() == 0) {
+                ::usleep(50000);
+                ::kill(::getppid(), SIGWINCH);
+                std::_Exit(0);
+              }
+              const bool input = terminal::session::WaitForInput(std::numeric_limits<double>::infinity());
+              return !input && terminal::session::TakeRepaintRequest() ? 0 : 1;
+            }),
+            0);
+  // Input ends it and is there to read.
+  ASSERT_EQ(::write(master, "k", 1), 1);
+  EXPECT_EQ(InChild(slave, [] {
+              char c = 0;
+              return terminal::session::WaitForInput(5) && terminal::session::ReadAvailable(&c, 1) == 1 && c == 'k'
+                         ? 0
+                         : 1;
+            }),
+            0);
+  ::close(master);
+  ::close(slave);
+}
+
+TEST(SessionWait, ANonBlockingTerminalIsMadeBlockingAndGivenBackAsItWas) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  ::fcntl(slave, F_SETFL, ::fcntl(slave, F_GETFL) | O_NONBLOCK);
+  EXPECT_EQ(InChild(slave, [slave] {
+              // Nothing to read: the wait still waits instead of returning at once.
+              const auto start = Clock::now();
+              terminal::session::WaitForInput(0.1);
+              const bool waited = Since(start) >= 0.09;
+              const bool blocking = (::fcntl(slave, F_GETFL) & O_NONBLOCK) == 0;
+              return waited && blocking ? 0 : 1;
+            }),
+            0);
+  EXPECT_NE(::fcntl(slave, F_GETFL) & O_NONBLOCK, 0) << "the flag the terminal came with is given back";
+  ::close(master);
+  ::close(slave);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/terminal/capabilities.h"
+#include "platform/terminal_backend/capabilities.h"
 
 #include <langinfo.h>
 

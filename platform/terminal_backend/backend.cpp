@@ -20,17 +20,12 @@
 #include <string>
 #include <vector>
 
-#if defined(__APPLE__)
-#include <mach-o/dyld.h>
-#endif
-
 #include "platform/backend.h"
 #include "platform/pc.h"
-#include "platform/terminal/capabilities.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/terminal/key_path_code.h"
 #include "platform/terminal/renderer.h"
-#include "platform/terminal/session.h"
+#include "platform/terminal_backend/capabilities.h"
+#include "platform/terminal_backend/session.h"
 
 namespace {
 
@@ -194,20 +189,14 @@ bool Deliver(std::vector<terminal::InputEvent>& events) {
   return ReleaseDueReports() || any;
 }
 
-// Reads what the terminal has sent: what poll() found ready, or, with
-// `untilWoken`, whatever comes next unless a repaint is asked for first
-// (then `woken`). Returns true when an event arrived.
-bool ReadInput(bool untilWoken, bool& woken) {
+// Takes what the terminal has sent. Returns true when an event arrived.
+bool ReadInput() {
   Backend& b = B();
   char buffer[4096];
-  const ssize_t n = untilWoken ? terminal::session::ReadUnlessWoken(buffer, sizeof buffer)
-                               : ::read(terminal::session::InputFd(), buffer, sizeof buffer);
-  if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) HangUp();
-  woken = n < 0 && untilWoken;
-  if (n < 0) return false;
-  terminal::WarmKeyPathCode();
-  static std::vector<terminal::InputEvent> events;  // kept, so that a key costs no allocation
-  events.clear();
+  const long n = terminal::session::ReadAvailable(buffer, sizeof buffer);
+  if (n < 0) HangUp();
+  if (n == 0) return false;
+  std::vector<terminal::InputEvent> events;
   const bool escWaits = terminal::TakeEvents(b.decoder, std::string_view(buffer, static_cast<std::size_t>(n)), false, events);
   if (!escWaits) b.escSince = -1;
   else if (b.escSince < 0) b.escSince = Elapsed();
@@ -223,17 +212,9 @@ bool SettleEscape() {
   return Deliver(events);
 }
 
-// A resize or resume: repaint now.
-void Repaint() {
-  terminal::session::DrainWakeups();
-  Render();
-}
-
-// Waits until `deadline` (seconds since start; infinite: until input) in
-// poll(), taking input as it comes. Returns at the first input when
-// `returnOnInput`. A wait for input alone, with no lone Esc or held mouse
-// report to time, blocks in the read itself: the key then reaches the
-// program with one system call instead of two.
+// Waits until `deadline` (seconds since start; infinite: until input),
+// taking input as it comes and repainting after a resize or resume.
+// Returns at the first input when `returnOnInput`.
 void Pump(double deadline, bool returnOnInput) {
   Backend& b = B();
   if (!b.started) return;
@@ -242,19 +223,8 @@ void Pump(double deadline, bool returnOnInput) {
     double wait = deadline - now;
     if (b.escSince >= 0) wait = std::min(wait, b.escSince + b.caps.escDelay - now);
     if (!b.mouse.empty()) wait = std::min(wait, b.mouse.front().due - now);
-    bool arrived = false, woken = false;
-    if (std::isinf(wait) && returnOnInput) {
-      arrived = ReadInput(true, woken);
-      if (woken) Repaint();
-    } else {
-      const int timeout = wait <= 0 ? 0 : static_cast<int>(std::min(std::ceil(wait * 1000.0), double{INT_MAX}));
-      pollfd fds[2] = {{terminal::session::InputFd(), POLLIN, 0}, {terminal::session::WakeFd(), POLLIN, 0}};
-      const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
-      if (ready > 0) {
-        if (fds[1].revents & POLLIN) Repaint();
-        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) arrived = ReadInput(false, woken);
-      }
-    }
+    bool arrived = terminal::session::WaitForInput(wait) && ReadInput();
+    Render();  // nothing unless a resize or resume asked for a repaint
     if (b.escSince >= 0 && Elapsed() >= b.escSince + b.caps.escDelay) arrived = SettleEscape() || arrived;
     arrived = ReleaseDueReports() || arrived;
     if (arrived && returnOnInput) return;
@@ -300,19 +270,7 @@ void Beep() {
   terminal::session::Write("\a");
 }
 
-std::string ProgramPath() {
-#if defined(__APPLE__)
-  char path[4096];
-  std::uint32_t size = sizeof path;
-  if (_NSGetExecutablePath(path, &size) == 0) return path;
-  return "";
-#else
-  char path[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return "";
-  return std::string(path, static_cast<std::size_t>(n));
-#endif
-}
+std::string ProgramPath() { return pc::core::ExecutablePath(); }
 
 void Exit(int status) {
   Render();
