@@ -1,5 +1,6 @@
 # jdesk: `make run` starts the program with its bundled data, `make test` runs
-# every test. Both first install what a fresh Debian machine lacks.
+# every test. Both first install what a fresh Debian machine lacks, in layers:
+# running needs the run set, the tests add the test set, fuzzing the fuzz set.
 
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -7,16 +8,26 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-DEBIAN_PACKAGES = cmake ninja-build g++ pkg-config libncurses-dev libvterm-dev \
-  libansilove-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-  dpkg-dev file tmux lld
+# The program, its data and slbtool.
+RUN_PACKAGES = cmake ninja-build g++ pkg-config libncurses-dev
+# The tests: GoogleTest, libvterm for the end-to-end screens, libansilove for
+# slbtool's PNG pictures, Google Benchmark for bench/, dpkg-dev and file for
+# the package test, tmux for the test inside tmux.
+TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libvterm-dev libansilove-dev libbenchmark-dev dpkg-dev file tmux
+# The fuzz targets: clang with its fuzzer and sanitizer run-times.
+FUZZ_PACKAGES = $(TEST_PACKAGES) clang libclang-rt-14-dev
 
-.PHONY: all deps configure build run test test-asan fuzz bench install uninstall package clean
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+# What running needs, whatever else the build directory is set up for.
+RUN_TARGETS = jdesk slbtool jdesk_library jdesk_documents
+
+.PHONY: all deps-run deps-test deps-fuzz build-run build run test test-asan fuzz bench install uninstall package clean
 
 all: build
 
-deps:
-	@missing=""; for p in $(DEBIAN_PACKAGES); do \
+# Installs the packages of $(1) that are missing (as root), or says how to.
+define install_missing
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -30,14 +41,29 @@ deps:
 	    exit 1; \
 	  fi; \
 	fi
+endef
 
-configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+deps-run:
+	$(call install_missing,$(RUN_PACKAGES))
 
-build: configure
+deps-test:
+	$(call install_missing,$(TEST_PACKAGES))
+
+deps-fuzz:
+	$(call install_missing,$(FUZZ_PACKAGES))
+
+# A build directory made for running alone builds no tests; one that already
+# has them keeps them.
+build-run: deps-run
+	@if [ -f $(BUILD)/CMakeCache.txt ]; then $(CONFIGURE) $(CMAKE_FLAGS); \
+	else $(CONFIGURE) -DJDESK_TESTS=OFF $(CMAKE_FLAGS); fi
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
+
+build: deps-test
+	$(CONFIGURE) -DJDESK_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: build-run
 	$(BUILD)/jdesk
 
 test: build
@@ -47,7 +73,7 @@ test: build
 test-asan:
 	$(MAKE) test BUILD=build-asan BUILD_TYPE=Debug CMAKE_FLAGS="$(CMAKE_FLAGS) -DJDESK_SANITIZE=ON"
 
-fuzz: deps
+fuzz: deps-fuzz
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DJDESK_FUZZ=ON -DJDESK_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz-all
 	ctest --test-dir build-fuzz -L fuzz --output-on-failure -j $(JOBS)
@@ -55,13 +81,13 @@ fuzz: deps
 bench: build
 	cmake --build $(BUILD) --target bench-run
 
-install: build
+install: build-run
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 uninstall:
 	cmake --build $(BUILD) --target uninstall
 
-package: build
+package: build-run
 	cd $(BUILD) && cpack -G DEB
 
 clean:

@@ -11,7 +11,7 @@
 
 #include "platform/pc.h"
 #include "platform/test/test_backend.h"
-#include "toolkit/display/library_writer.h"
+#include "tools/slbtool/library_writer.h"
 #include "toolkit/display/screen_library.h"
 #include "tools/slbtool/screen_source.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/display/library_writer.h"
+#include "tools/slbtool/library_writer.h"
 #include "tools/slbtool/cli.h"
 #include "tools/slbtool/screen_source.h"
 

@@ -22,7 +22,7 @@
 #include "platform/pc.h"
 #include "platform/printer.h"
 #include "tests/unit/app_session.h"
-#include "toolkit/display/library_writer.h"
+#include "tools/slbtool/library_writer.h"
 
 namespace {
 

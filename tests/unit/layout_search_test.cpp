@@ -13,7 +13,7 @@
 #include "app/screens.h"
 #include "platform/pc.h"
 #include "tests/unit/app_session.h"
-#include "toolkit/display/library_writer.h"
+#include "tools/slbtool/library_writer.h"
 #include "toolkit/display/video.h"
 
 namespace {

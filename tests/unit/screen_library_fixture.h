@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "platform/pc.h"
 #include "platform/test/test_backend.h"
-#include "toolkit/display/library_writer.h"
+#include "tools/slbtool/library_writer.h"
 #include "toolkit/display/screen_library.h"
 
 class LibraryDirTest : public ::testing::Test {

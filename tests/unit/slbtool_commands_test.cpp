@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "toolkit/display/library_writer.h"
+#include "tools/slbtool/library_writer.h"
 #include "tools/slbtool/cli.h"
 #include "tools/slbtool/screen_source.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/display/library_writer.h"
+#include "tools/slbtool/library_writer.h"
 
 namespace slbtool {
 

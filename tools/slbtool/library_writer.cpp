@@ -1,4 +1,4 @@
-#include "toolkit/display/library_writer.h"
+#include "tools/slbtool/library_writer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
