@@ -15,10 +15,15 @@ constexpr double kFrame = 1.0 / 70.0;          // display refresh
 constexpr double kRetraceLength = kFrame * 0.08;  // vertical retrace part of a frame
 constexpr double kKeyPoll = 0.02;              // blocking slice of an idle poll (input ends it early)
 
+// Longest a release is kept from the program for a click test that is
+// not coming (the pointer left for a place without one).
+constexpr double kLongestHeldRelease = 0.25;
+
 struct MouseReport {
   int buttons;  // -1: motion only, buttons unchanged
   int row;
   int column;
+  double arrived;
 };
 
 struct Machine {
@@ -48,6 +53,17 @@ struct Machine {
   int mouseX = 0;
   int mouseY = 0;
   std::deque<MouseReport> mouseQueue;
+  // The engines' click test reads the button down, pauses 0.05 s and reads
+  // it up. On a PC the program polls without a break, so a release always
+  // falls into one of those pauses; here a wait between polls can take it
+  // in, and the next status read would see the button up outside any click
+  // test. So once a click test has found the button still down after its
+  // pause, a release that comes later is read only after the next pause
+  // has ended: by the next click test.
+  bool readDown = false;        // the last status read found a button down
+  bool pausedSinceRead = false;
+  bool heldThroughPause = false;
+  double pauseEnded = -1;
 
   int cursorRow = 1;
   int cursorColumn = 1;
@@ -85,6 +101,15 @@ std::uint64_t g_rejectedWrites = 0;
 bool IsAltScan(int scan) {
   return (scan >= 16 && scan <= 25) || (scan >= 30 && scan <= 38) || (scan >= 44 && scan <= 50) ||
          (scan >= 120 && scan <= 131);
+}
+
+// Whether the report at the front of the queue is a release kept back for
+// the next click test (see Machine::heldThroughPause).
+bool ReleaseKeptBack(const Machine& m) {
+  if (m.mouseQueue.empty() || !m.heldThroughPause) return false;
+  const MouseReport& r = m.mouseQueue.front();
+  const bool release = r.buttons >= 0 && (m.mouseButtons & ~r.buttons) != 0;
+  return release && m.pauseEnded < r.arrived && backend::Now() - r.arrived < kLongestHeldRelease;
 }
 
 void WaitUntil(double deadline) {
@@ -243,7 +268,9 @@ bool KeyWaiting() {
   Machine& m = M();
   if (m.keys.empty()) {
     m.quietPolls = m.events == m.eventsAtPoll ? m.quietPolls + 1 : 0;
-    backend::WaitForInput(m.quietPolls >= 2 ? backend::kUntilInput : kKeyPoll);
+    // A release kept back is let through in time even where no click test comes.
+    const bool quiet = m.quietPolls >= 2 && !ReleaseKeptBack(m);
+    backend::WaitForInput(quiet ? backend::kUntilInput : kKeyPoll);
     m.eventsAtPoll = m.events;
   }
   return !m.keys.empty();
@@ -294,7 +321,7 @@ void MouseDriverHide() {
 
 void MouseDriverStatus(int& buttons, int& x, int& y) {
   Machine& m = M();
-  if (m.mouseInstalled && !m.mouseQueue.empty()) {
+  if (m.mouseInstalled && !m.mouseQueue.empty() && !ReleaseKeptBack(m)) {
     const MouseReport r = m.mouseQueue.front();
     m.mouseQueue.pop_front();
     if (r.buttons >= 0) m.mouseButtons = r.buttons;
@@ -306,6 +333,9 @@ void MouseDriverStatus(int& buttons, int& x, int& y) {
   buttons = m.mouseInstalled ? m.mouseButtons : 0;
   x = m.mouseX;
   y = m.mouseY;
+  m.heldThroughPause = buttons != 0 && (m.heldThroughPause || (m.readDown && m.pausedSinceRead));
+  m.readDown = buttons != 0;
+  m.pausedSinceRead = false;
 }
 
 void MouseDriverSetPos(int x, int y) {
@@ -321,6 +351,8 @@ bool MousePointerVisible() { return M().mouseInstalled && M().mouseVisible && M(
 void Pause(double seconds) {
   Noticed(M());
   backend::Sleep(std::max(0.0, seconds));
+  M().pausedSinceRead = true;
+  M().pauseEnded = backend::Now();
 }
 
 double Seconds() {
@@ -421,7 +453,7 @@ void PushKey(const std::string& key) {
 // Without a mouse driver nobody would ever read a report: none is kept.
 void PushMouseReport(int buttons, int row, int column) {
   if (!M().mouseInstalled) return;
-  M().mouseQueue.push_back({buttons, row, column});
+  M().mouseQueue.push_back({buttons, row, column, backend::Now()});
 }
 
 void PushMouseMotion(int row, int column) {
@@ -433,7 +465,7 @@ void PushMouseMotion(int row, int column) {
     q.back().column = column;
     return;
   }
-  q.push_back({-1, row, column});
+  q.push_back({-1, row, column, backend::Now()});
 }
 
 void SetAltDown(bool down) {
