@@ -11,26 +11,37 @@
 
 namespace {
 
-// Looked up without regard to case, like every name on a DOS disk.
+// Names are matched without regard to case, like every name on a DOS disk:
+// a document is looked for by one spelling and opened by another, and the
+// name opened is the viewer's title.
 constexpr std::string_view kDocumentation = "JDESk.DOC";
+constexpr std::string_view kDocumentationShown = "jdesk.DOC";
+constexpr std::string_view kDocumentationPrinted = "jdesk.doc";
 constexpr std::string_view kGlossary = "GLOSSARY.DOC";
+constexpr std::string_view kGlossaryShown = "glossary.DOC";
+
+// The name `opened` in the data directory where `found` is.
+std::string BesideFound(const std::string& found, std::string_view opened) {
+  const auto slash = found.rfind('/');
+  return (slash == std::string::npos ? std::string() : found.substr(0, slash + 1)) + std::string(opened);
+}
 
 // Shows a document in the viewer, or the files-missing window when the
 // document is in none of the data directories.
-void ViewDocument(std::string_view name) {
+void ViewDocument(std::string_view name, std::string_view opened) {
   const std::string file = pc::FindDataFile(std::string(name));
   if (file.empty()) {
     ShowFilesMissing();
     return;
   }
-  ViewTextFile(file, MousePresent, 14, 3, 1, 23, 80, 31, 0, 3);
+  ViewTextFile(BesideFound(file, opened), MousePresent, 14, 3, 1, 23, 80, 31, 0, 3);
 }
 
 }  // namespace
 
-void ReadDocumentation() { ViewDocument(kDocumentation); }
+void ReadDocumentation() { ViewDocument(kDocumentation, kDocumentationShown); }
 
-void ReadGlossary() { ViewDocument(kGlossary); }
+void ReadGlossary() { ViewDocument(kGlossary, kGlossaryShown); }
 
 // Line by line, each line followed by CR LF; the printer channel breaks a
 // line of more than 80 printable characters itself. A failure on the way
@@ -42,7 +53,7 @@ void PrintDocumentation() {
     pc::CloseAllFiles();
     return;
   }
-  const int document = pc::OpenFile(file, pc::FileMode::Read);
+  const int document = pc::OpenFile(BesideFound(file, kDocumentationPrinted), pc::FileMode::Read);
   const int printer = pc::PrinterOpen(1);
   std::string line;
   while (pc::ReadLine(document, line)) pc::PrinterWrite(printer, line + "\r\n");

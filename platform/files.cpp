@@ -209,6 +209,7 @@ std::string FindDataFile(const std::string& name) {
 }
 
 int OpenFile(const std::string& name, FileMode mode) {
+  if (mode != FileMode::Read) Present();  // a write can block: the screen says first what is done
   MaybeFault(FaultPoint::Open);
   if (Handles().size() >= 15) throw DosError(err::kTooManyFiles);
   OpenEntry entry;
@@ -273,6 +274,7 @@ std::uint32_t ReadFile(int handle, void* dst, std::uint32_t count) {
 }
 
 void WriteFile(int handle, const void* src, std::uint32_t count) {
+  Present();
   MaybeFault(FaultPoint::Write);
   OpenEntry& e = Entry(handle);
   const auto* in = static_cast<const char*>(src);

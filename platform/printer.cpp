@@ -20,6 +20,7 @@
 #include <map>
 
 #include "platform/files.h"
+#include "platform/pc.h"
 #include "platform/printer_channel.h"
 
 extern char** environ;
@@ -86,11 +87,32 @@ double Timeout() {
   return kDefaultTimeout;
 }
 
-std::string Target(int lpt) {
+// Whether an executable `name` is in one of PATH's directories.
+bool OnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+    const std::string dir = dirs.substr(start, end - start);
+    if (!dir.empty() && ::access((dir + "/" + name).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The port's device where the machine has one; without a parallel port the
+// system's print command sends the printout to the default printer.
+std::string PrinterTarget(int lpt) {
   const char* env = std::getenv(lpt == 2 ? "JDESK_LPT2" : "JDESK_LPT1");
   if (env != nullptr && *env != '\0') return env;
-  return lpt == 2 ? "/dev/lp1" : "/dev/lp0";
+  const std::string device = lpt == 2 ? "/dev/lp1" : "/dev/lp0";
+  if (::access(device.c_str(), F_OK) != 0 && OnPath("lp")) return "|lp";
+  return device;
 }
+
+namespace {
 
 bool PaperOut(const Channel& ch) {
 #ifdef __linux__
@@ -290,10 +312,13 @@ struct IgnoreSigpipe {
 
 }  // namespace
 
+// A printer can keep the program waiting for as long as its time-out: the
+// screen says first what is done ("Printing...").
 int PrinterOpen(int lpt) {
+  Present();
   if (const int n = DueFault(FaultPoint::Open)) throw DosError(n);
   if (lpt != 1 && lpt != 2) throw DosError(err::kDeviceUnavailable);
-  const std::string target = Target(lpt);
+  const std::string target = PrinterTarget(lpt);
   Channel ch = target[0] == '|' ? OpenCommand(target.substr(1)) : OpenPath(target);
   int handle = 1;
   while (Channels().count(handle)) ++handle;
@@ -302,6 +327,7 @@ int PrinterOpen(int lpt) {
 }
 
 void PrinterWrite(int handle, const std::string& bytes) {
+  Present();
   auto it = Channels().find(handle);
   if (it == Channels().end()) throw DosError(err::kBadFileMode);
   Channel& ch = it->second;
@@ -313,6 +339,7 @@ void PrinterWrite(int handle, const std::string& bytes) {
 }
 
 void PrinterClose(int handle) {
+  Present();
   auto it = Channels().find(handle);
   if (it == Channels().end()) return;
   Channel ch = it->second;

@@ -1,5 +1,6 @@
 // The printer channels LPT1 and LPT2. Bytes written go to the target named by
-// JDESK_LPT1 / JDESK_LPT2, /dev/lp0 and /dev/lp1 by default:
+// JDESK_LPT1 / JDESK_LPT2, /dev/lp0 and /dev/lp1 by default, or, where that
+// device does not exist, the system's `lp` command when there is one:
 //   a path   a device (which must exist) or a file (created if needed, appended to);
 //   |command a shell command (/bin/sh -c) that gets the bytes on its standard
 //            input; its own output is discarded. The printout is done when it
@@ -20,6 +21,8 @@
 
 namespace pc {
 
+// Where LPT1 (lpt 1) or LPT2 (2) prints now: a path or "|command".
+std::string PrinterTarget(int lpt);
 // lpt is 1 or 2. Returns a handle for PrinterWrite / PrinterClose.
 int PrinterOpen(int lpt);
 void PrinterWrite(int handle, const std::string& bytes);

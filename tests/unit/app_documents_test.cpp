@@ -31,19 +31,21 @@ class DocumentsTest : public AppSession {
   std::string Printed() const { return apptest::ReadBytes(root_ / "lpt1.out"); }
 };
 
-// Where each document may lie and under which spelling.
+// Where each document may lie and under which spelling; the frame's title
+// is the name the program opens, whatever the spelling on disk.
 TEST_F(DocumentsTest, ViewerShowsTheDocumentFromAnyDataDirectory) {
   enum Dir { kCurrent, kProgram, kInstalled };
   struct Case {
     void (*action)();
     Dir dir;
     const char* name;
+    const char* title;
   };
-  const Case cases[] = {{ReadDocumentation, kCurrent, "jdesk.doc"},
-                        {ReadDocumentation, kProgram, "JDESK.DOC"},
-                        {ReadDocumentation, kInstalled, "Jdesk.Doc"},
-                        {ReadGlossary, kCurrent, "glossary.doc"},
-                        {ReadGlossary, kInstalled, "GLOSSARY.DOC"}};
+  const Case cases[] = {{ReadDocumentation, kCurrent, "Jdesk.doc", " jdesk.DOC "},
+                        {ReadDocumentation, kProgram, "JDESK.DOC", " jdesk.DOC "},
+                        {ReadDocumentation, kInstalled, "Jdesk.Doc", " jdesk.DOC "},
+                        {ReadGlossary, kCurrent, "glossary.doc", " glossary.DOC "},
+                        {ReadGlossary, kInstalled, "GLOSSARY.DOC", " glossary.DOC "}};
   for (const Case& c : cases) {
     Begin();
     const fs::path file = (c.dir == kCurrent ? work_ : c.dir == kProgram ? bin_ : data_) / c.name;
@@ -53,6 +55,7 @@ TEST_F(DocumentsTest, ViewerShowsTheDocumentFromAnyDataDirectory) {
     EXPECT_EQ(t::CharAt(3, 1), 213) << file;  // frame style 3 from row 3, column 1
     EXPECT_EQ(t::CharAt(23, 80), 190) << file;
     EXPECT_EQ(t::AttrAt(3, 1), 31) << file;
+    EXPECT_NE(t::RowText(3).find(c.title), std::string::npos) << file << ": " << t::RowText(3);
     fs::remove(file);
   }
 }
