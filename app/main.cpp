@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/pc.h"
+#include "platform/printer.h"
 
 #ifndef JDESK_VERSION
 #define JDESK_VERSION "unknown"
@@ -18,6 +19,13 @@
 namespace {
 
 constexpr const char* kUsage = "usage: jdesk [--help | --version]";
+
+// What a port prints to, as --help says it.
+std::string PrinterPlace(int lpt) {
+  const std::string target = pc::PrinterTarget(lpt);
+  if (target == "|lp") return "the lp command (the default printer)";
+  return target[0] == '|' ? "the command " + target.substr(1) : target;
+}
 
 void PrintHelp() {
   const std::string programDir = pc::ProgramDirectory();
@@ -37,18 +45,21 @@ void PrintHelp() {
       "highlighted letter chooses, Esc goes back, F1 shows help on the item,\n"
       "Alt+letter opens a title of a card screen's bar. The mouse works too.\n"
       "\n"
-      "  --help     show this text and exit\n"
-      "  --version  show the version and exit\n"
+      "  -h, --help  show this text and exit\n"
+      "  --version   show the version and exit\n"
       "\n"
       "The card library JDESK.SLB, JDESK.DOC and GLOSSARY.DOC are looked up in\n"
       "%s"
       "in that order; the help files (*.HLP) in the same places but the first.\n"
       "Screen files you add (*.BIN, *.BSV) and exports stay in the current directory.\n"
       "\n"
+      "LPT1 prints to %s,\nLPT2 to %s.\n"
+      "\n"
       "Environment: JDESK_LPT1, JDESK_LPT2 (printer targets: a device, a file or\n"
-      "|command), JDESK_DATA_DIR (another data directory), NO_COLOR (monochrome),\n"
+      "|command; without them /dev/lp0 and /dev/lp1, or lp where those are not\n"
+      "there), JDESK_DATA_DIR (another data directory), NO_COLOR (monochrome),\n"
       "COLORTERM=truecolor (the exact PC palette). See jdesk(1).\n",
-      kUsage, places.c_str());
+      kUsage, places.c_str(), PrinterPlace(1).c_str(), PrinterPlace(2).c_str());
 }
 
 // The argument as a user can read it back: printable ASCII only.
@@ -63,8 +74,9 @@ std::string Printable(const std::string& argument) {
 int main(int argc, char** argv) {
   if (argc > 1) {
     const std::string first = argv[1];
-    if (argc == 2 && (first == "--help" || first == "--version")) {
-      if (first == "--help") PrintHelp();
+    const bool help = first == "--help" || first == "-h";
+    if (argc == 2 && (help || first == "--version")) {
+      if (help) PrintHelp();
       else std::printf("jdesk %s\n", JDESK_VERSION);
       if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
       std::fputs("jdesk: cannot write to standard output\n", stderr);
@@ -72,7 +84,7 @@ int main(int argc, char** argv) {
     }
     for (int i = 1; i < argc; ++i) {
       const std::string argument = argv[i];
-      if (argument == "--help" || argument == "--version") continue;
+      if (argument == "--help" || argument == "-h" || argument == "--version") continue;
       std::fprintf(stderr, "jdesk: unknown argument \"%s\"; %s\n", Printable(argument).c_str(), kUsage);
       return 2;
     }

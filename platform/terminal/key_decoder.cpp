@@ -84,8 +84,14 @@ DecodeResult MouseReport(KeyDecoder& d, int b, int x, int y, bool release, Input
   event = InputEvent{};
   event.row = y;
   event.column = x;
-  if (b & 64) return DecodeResult::Ignored;  // wheel: a PC mouse has none
   const int base = b & 3;
+  // A PC mouse has no wheel: it turns as the arrow keys would.
+  if (b & 64) {
+    if (release || base > 1) return DecodeResult::Ignored;  // sideways
+    event = InputEvent{};
+    event.key = ExtendedKey(base == 0 ? 72 : 80);
+    return DecodeResult::Event;
+  }
   if (b & 32) {
     event.kind = InputEvent::Kind::Motion;
     return DecodeResult::Event;

@@ -38,6 +38,10 @@ using Clock = std::chrono::steady_clock;
 // finger's click would.
 constexpr double kMinimumHold = 0.02;
 
+// Ctrl+L repaints the whole terminal, as in other full-screen programs; the
+// program never sees it.
+constexpr std::string_view kRepaintKey = "\x0c";
+
 constexpr std::string_view kTooSmall = "jdesk needs a window of at least 80x25 - please enlarge it.";
 
 struct Backend {
@@ -169,6 +173,10 @@ bool Deliver(std::vector<terminal::InputEvent>& events) {
   Backend& b = B();
   bool any = false;
   for (terminal::InputEvent& e : events) {
+    if (e.kind == terminal::InputEvent::Kind::Key && e.key == kRepaintKey) {
+      b.shown.known = false;  // the next render repaints every cell
+      continue;
+    }
     if (e.kind == terminal::InputEvent::Kind::Key) {
       pc::core::PushKey(e.key);
       any = true;
@@ -244,9 +252,16 @@ void Start() {
     std::exit(1);
   }
   b.caps = terminal::DetectCapabilities(STDOUT_FILENO);
+  if (!b.caps.cursorAddressing) {
+    std::fputs("jdesk: this terminal cannot move its cursor (TERM names no cursor addressing); "
+               "a full-screen terminal is needed\n", stderr);
+    std::exit(1);
+  }
   b.decoder.extra = terminal::KeysBeyondBuiltIn(b.caps.keys);
   pc::core::ResetMachine(b.caps.mode == terminal::ColourMode::Mono ? pc::core::Adapter::VgaMono
                                                                : pc::core::Adapter::VgaColour);
+  // A terminal that cannot report the mouse has no mouse driver behind it.
+  pc::core::SetMouseInstalled(b.caps.mouse);
   terminal::session::Begin(STDIN_FILENO, STDOUT_FILENO, b.caps);
   b.started = true;
 }

@@ -34,7 +34,19 @@ constexpr KeyCapability kKeyCapabilities[] = {
     {"kf9", 67},   {"kf10", 68},  {"kf11", 133}, {"kf12", 134}, {"kcbt", 15},
 };
 
+// Terminal types that send xterm's mouse reports, by the start of TERM.
+constexpr const char* kMouseTerminals[] = {"xterm", "rxvt", "screen", "tmux", "alacritty", "kitty", "foot",
+                                           "wezterm", "st-", "vte", "gnome", "konsole", "putty", "mintty",
+                                           "iterm", "contour", "mlterm"};
+
 }  // namespace
+
+bool KnownMouseTerminal(const char* term) {
+  if (term == nullptr) return false;
+  for (const char* prefix : kMouseTerminals)
+    if (std::strncmp(term, prefix, std::strlen(prefix)) == 0) return true;
+  return std::strcmp(term, "st") == 0;
+}
 
 ColourMode ChooseColourMode(const char* colorterm, const char* noColor, int terminfoColours) {
   if (noColor != nullptr && noColor[0] != '\0') return ColourMode::Mono;
@@ -61,8 +73,11 @@ bool LocaleIsUtf8() {
 
 Capabilities DetectCapabilities(int fd) {
   Capabilities caps;
+  const char* term = std::getenv("TERM");
   int error = 0;
   const bool described = setupterm(nullptr, fd, &error) == 0 && error == 1;
+  caps.mouse = KnownMouseTerminal(term);
+  caps.cursorAddressing = term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
   const int colours = described ? tigetnum(const_cast<char*>("colors")) : -1;
   caps.mode = ChooseColourMode(std::getenv("COLORTERM"), std::getenv("NO_COLOR"), described ? std::max(colours, 0) : -1);
   caps.utf8 = LocaleIsUtf8();
@@ -81,6 +96,10 @@ Capabilities DetectCapabilities(int fd) {
     if (!civis.empty()) caps.hideCursor = civis;
     if (!cnorm.empty()) caps.showCursor = cnorm;
     caps.eraseKeepsBackground = tigetflag(const_cast<char*>("bce")) > 0;
+    // The Linux console's description names a mouse key for gpm, but a
+    // program on it gets no reports unless gpm forwards them: keys only.
+    caps.mouse = caps.mouse || (!StringCapability("kmous").empty() && term != nullptr && std::strncmp(term, "linux", 5) != 0);
+    caps.cursorAddressing = caps.cursorAddressing && !StringCapability("cup").empty();
     caps.scrollRegion = !StringCapability("csr").empty();
     for (const KeyCapability& k : kKeyCapabilities) {
       const std::string s = StringCapability(k.name);

@@ -27,6 +27,12 @@ struct Capabilities {
   // blanks and scrolls rows that moved. Off for an unknown terminal.
   bool eraseKeepsBackground = false;
   bool scrollRegion = false;
+  // The terminal can report the mouse: its description names a mouse key
+  // (kmous; the Linux console's does so for gpm, and counts as without), or
+  // it is a known xterm-compatible type.
+  bool mouse = true;
+  // It can move its cursor anywhere (cup); without that no full screen.
+  bool cursorAddressing = true;
   // Key strings the terminal's description names, for the key decoder.
   std::vector<std::pair<std::string, std::string>> keys;
   // Seconds after which a lone Esc is the Esc key (ESCDELAY in ms may make
@@ -42,6 +48,10 @@ ColourMode ChooseColourMode(const char* colorterm, const char* noColor, int term
 
 // True when the character-type locale (LC_ALL, LC_CTYPE, LANG) is UTF-8.
 bool LocaleIsUtf8();
+
+// Whether a terminal of type `term` (without a terminfo mouse key) is one
+// known to report the mouse as xterm does.
+bool KnownMouseTerminal(const char* term);
 
 // Reads the terminal description named by TERM (for the terminal on `fd`)
 // and the environment. Falls back to ANSI/xterm conventions when TERM is

@@ -23,6 +23,11 @@ namespace {
 // in SGR encoding (1006).
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+// Alt+letter as Esc and the letter (xterm's "meta sends escape"), instead of
+// an 8-bit character jdesk cannot tell from a letter typed: the terminal's
+// own setting is saved first and put back on the way out.
+constexpr std::string_view kMetaOn = "\x1b[?1036s\x1b[?1036h";
+constexpr std::string_view kMetaRestore = "\x1b[?1036r";
 // CAN ends a control sequence that a signal cut short, so that the restore
 // after it is read as it stands.
 constexpr std::string_view kCancel = "\x18";
@@ -251,12 +256,14 @@ void Begin(int in, int out, const Capabilities& caps) {
   g.enterLength = 0;
   Append(g.enter, g.enterLength, sizeof g.enter, caps.enterScreen);
   Append(g.enter, g.enterLength, sizeof g.enter, caps.hideCursor);
-  Append(g.enter, g.enterLength, sizeof g.enter, kMouseOn);
+  Append(g.enter, g.enterLength, sizeof g.enter, kMetaOn);
+  if (caps.mouse) Append(g.enter, g.enterLength, sizeof g.enter, kMouseOn);
   g.leaveLength = 0;
   Append(g.leave, g.leaveLength, sizeof g.leave, kCancel);
   Append(g.leave, g.leaveLength, sizeof g.leave, kPenReset);
   Append(g.leave, g.leaveLength, sizeof g.leave, kMarginsReset);
-  Append(g.leave, g.leaveLength, sizeof g.leave, kMouseOff);
+  if (caps.mouse) Append(g.leave, g.leaveLength, sizeof g.leave, kMouseOff);
+  Append(g.leave, g.leaveLength, sizeof g.leave, kMetaRestore);
   Append(g.leave, g.leaveLength, sizeof g.leave, kDefaultCursorShape);
   Append(g.leave, g.leaveLength, sizeof g.leave, caps.showCursor);
   Append(g.leave, g.leaveLength, sizeof g.leave, caps.leaveScreen);

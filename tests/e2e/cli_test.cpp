@@ -62,6 +62,10 @@ TEST(JdeskCommandLine, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.out.rfind("usage: jdesk [--help | --version]\n", 0), 0u) << help.out;
   for (const char* word : {"--version", "JDESK.SLB", "JDESK_LPT1", "NO_COLOR", "jdesk(1)"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  // -h is --help, as in other programs.
+  const Ran h = Execute(JDESK_EXECUTABLE, {"-h"});
+  EXPECT_EQ(h.status, 0);
+  EXPECT_EQ(h.out, help.out);
 
   const Ran version = Execute(JDESK_EXECUTABLE, {"--version"});
   EXPECT_EQ(version.status, 0);
@@ -79,7 +83,7 @@ TEST(JdeskCommandLine, HelpAndVersionGoToStandardOutput) {
 
 TEST(JdeskCommandLine, AnyOtherArgumentIsAOneLineUsageError) {
   const std::vector<std::vector<std::string>> wrong = {
-      {"-h"}, {"--helpme"}, {"JDESK.SLB"}, {""}, {"--help", "--version"}, {"--version", "x"}, {"-"}};
+      {"-x"}, {"--helpme"}, {"JDESK.SLB"}, {""}, {"--help", "--version"}, {"--version", "x"}, {"-"}};
   for (const std::vector<std::string>& args : wrong) {
     const Ran r = Execute(JDESK_EXECUTABLE, args);
     EXPECT_EQ(r.status, 2) << args[0];

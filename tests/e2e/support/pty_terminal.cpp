@@ -511,6 +511,10 @@ std::string Terminal::RestoreProblems() const {
   if (output_.rfind("\x1b[?1006h") != std::string::npos &&
       output_.rfind("\x1b[?1006l") < output_.rfind("\x1b[?1006h"))
     problems += "SGR mouse encoding left on; ";
+  // xterm's "meta sends escape": set on, then its saved setting put back.
+  if (output_.rfind("\x1b[?1036h") != std::string::npos &&
+      (output_.rfind("\x1b[?1036r") == std::string::npos || output_.rfind("\x1b[?1036r") < output_.rfind("\x1b[?1036h")))
+    problems += "meta-sends-escape mode not given back; ";
   return problems;
 }
 

@@ -132,7 +132,8 @@ class Terminal {
   // shell does when its job stops.
   void ResetTerminalModes();
   // Empty when the terminal is back as it was: main screen, mouse reports
-  // off, cursor visible, echo and canonical input on; else what is not.
+  // off, cursor visible, echo and canonical input on, the meta key's mode
+  // given back; else what is not.
   std::string RestoreProblems() const;
 
   const std::string& Output() const { return output_; }
