@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "tools/slbtool/screen_source.h"
 
 namespace fs = std::filesystem;
 
@@ -62,74 +63,27 @@ std::vector<std::string> CatalogueScreens() {
   return names;
 }
 
-// One screen source: its fields and its 25 x 80 cells in CP437.
+// One screen source as slbtool reads it, with its 25 x 80 cells split into
+// CP437 character rows and attributes.
 struct Screen {
-  std::string name, description;
-  int display = 1;
+  slbtool::ScreenSource source;
   std::array<std::string, 25> rows;  // CP437 characters
   std::array<std::array<int, 80>, 25> attrs{};
 };
 
-// Parses a screen source; returns "" or what is wrong with it.
-std::string ParseScreen(const std::string& text, Screen& screen) {
-  std::istringstream in(text);
-  std::string line;
-  std::map<char, int> legend;
-  std::vector<std::string> characters, colours;
-  std::string section;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    const std::string where = "line " + std::to_string(number) + ": ";
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if ((section == "characters" || section == "colours") && !line.empty() && line[0] == '|') {
-      (section == "characters" ? characters : colours).push_back(line);
-      continue;
-    }
-    if (section != "characters" && !line.empty() && line[0] == '#') continue;
-    if (line.empty()) continue;
-    if (line == "legend:" || line == "characters:" || line == "colours:") {
-      section = line.substr(0, line.size() - 1);
-      continue;
-    }
-    if (section == "legend") {
-      std::smatch m;
-      if (!std::regex_match(line, m, std::regex(R"(([!-~]) (\d{1,3}))"))) return where + "not a legend line";
-      if (m[1].str()[0] == '#' || legend.count(m[1].str()[0])) return where + "a legend character twice or '#'";
-      legend[m[1].str()[0]] = std::stoi(m[2].str());
-      if (legend[m[1].str()[0]] > 255) return where + "an attribute above 255";
-      continue;
-    }
-    if (!section.empty()) return where + "unexpected text";
-    const auto colon = line.find(": ");
-    if (colon == std::string::npos) return where + "not a field";
-    const std::string key = line.substr(0, colon), value = line.substr(colon + 2);
-    if (key == "name") screen.name = value;
-    else if (key == "description") screen.description = value;
-    else if (key == "display") screen.display = std::stoi(value);
-    else return where + "unknown field " + key;
+// Reads a screen source; returns "" or what is wrong with it.
+std::string ParseScreen(const fs::path& path, Screen& screen) {
+  try {
+    screen.source = slbtool::ParseScreenSource(ReadBytes(path), path.string());
+  } catch (const std::exception& e) {
+    return e.what();
   }
-  if (characters.size() != 25 || colours.size() != 25) return "not 25 character and 25 colour lines";
   for (int r = 0; r < 25; ++r) {
-    const std::string& c = characters[r];
-    if (c.size() < 2 || c.back() != '|') return "character line " + std::to_string(r + 1) + " is not framed";
-    const std::string inner = c.substr(1, c.size() - 2);
-    std::string row;
-    for (std::size_t i = 0; i < inner.size();) {
-      const char32_t u = cp437::DecodeUtf8(inner, i);
-      const int code = u == 0xFFFFFFFF ? -1 : cp437::FromUnicode(u);
-      if (code < 0 || u < 0x20) return "character line " + std::to_string(r + 1) + ": no CP437 glyph";
-      row += static_cast<char>(code);
-    }
-    if (row.size() != 80) return "character line " + std::to_string(r + 1) + " is not 80 cells wide";
-    screen.rows[r] = row;
-    const std::string& k = colours[r];
-    if (k.size() != 82 || k.front() != '|' || k.back() != '|')
-      return "colour line " + std::to_string(r + 1) + " is not |80 characters|";
-    for (int col = 0; col < 80; ++col) {
-      const auto it = legend.find(k[col + 1]);
-      if (it == legend.end()) return "colour line " + std::to_string(r + 1) + ": a cell without a legend entry";
-      screen.attrs[r][col] = it->second;
+    screen.rows[r].clear();
+    for (int c = 0; c < 80; ++c) {
+      const auto at = static_cast<std::size_t>((r * 80 + c) * 2);
+      screen.rows[r] += screen.source.image[at];
+      screen.attrs[r][c] = static_cast<unsigned char>(screen.source.image[at + 1]);
     }
   }
   return "";
@@ -138,8 +92,7 @@ std::string ParseScreen(const std::string& text, Screen& screen) {
 Screen LoadScreen(const std::string& name) {
   Screen s;
   const fs::path path = kData / "screens" / (name + ".scr");
-  const std::string fault = ParseScreen(ReadBytes(path), s);
-  EXPECT_EQ(fault, "") << path;
+  EXPECT_EQ(ParseScreen(path, s), "") << path;
   return s;
 }
 
@@ -202,15 +155,25 @@ TEST(ScreenSources, AreWholeScreensWithAColourForEveryCell) {
     if (entry.path().extension() != ".scr") continue;
     ++count;
     Screen s;
-    ASSERT_EQ(ParseScreen(ReadBytes(entry.path()), s), "") << entry.path();
+    ASSERT_EQ(ParseScreen(entry.path(), s), "") << entry.path();
     const std::string stem = entry.path().stem().string();
-    EXPECT_EQ(s.name, stem);
+    // The file is named after its screen, in capitals, and says so.
+    EXPECT_EQ(s.source.name, stem);
     EXPECT_LE(stem.size(), 8u) << stem;
     EXPECT_TRUE(std::none_of(stem.begin(), stem.end(), [](char c) { return std::islower(c); })) << stem;
-    EXPECT_LE(s.description.size(), 15u) << stem;
-    EXPECT_GE(s.display, -1) << stem;
+    EXPECT_TRUE(std::regex_search(ReadBytes(entry.path()), std::regex("(^|\n)name: " + stem + "\r?\n"))) << stem;
+    EXPECT_LE(s.source.description.size(), 15u) << stem;
+    EXPECT_GE(s.source.display, -1) << stem;
+    // The library stores the whole screen, so that it shows as drawn here.
+    EXPECT_EQ(std::vector<int>({s.source.top, s.source.left, s.source.bottom, s.source.right}),
+              std::vector<int>({1, 1, 25, 80}))
+        << stem;
+    // Characters 0 and 255 show as blanks on the PC and differ between
+    // terminals: a shipped screen draws its blanks as blanks.
+    for (int r = 0; r < 25; ++r)
+      EXPECT_EQ(s.rows[r].find_first_of(std::string("\0\xFF", 2)), std::string::npos) << stem << " row " << r + 1;
     // Bit 7 blinks unless the screen switches to bright backgrounds.
-    if (s.display != -1) {
+    if (s.source.display != -1) {
       for (const auto& row : s.attrs) {
         for (int a : row) ASSERT_LT(a, 128) << stem;
       }
@@ -539,7 +502,7 @@ TEST(BuiltLibrary, HoldsEveryScreenAsItsSourceDrawsIt) {
     const auto it = screens.find(name);
     ASSERT_NE(it, screens.end()) << name;
     const Screen s = LoadScreen(name);
-    EXPECT_EQ(it->second.first, s.display) << name;
+    EXPECT_EQ(it->second.first, s.source.display) << name;
     std::string image;
     for (int r = 0; r < 25; ++r)
       for (int c = 0; c < 80; ++c) {
