@@ -205,8 +205,31 @@ TEST(ScreenSources, AreWholeScreensWithAColourForEveryCell) {
   EXPECT_GE(count, static_cast<int>(CatalogueScreens().size()));
 }
 
-TEST(CardScreens, SayTheJumpersAreNotRecordedAndWhereToSendThem) {
-  for (const std::string& name : CardScreens()) {
+// What the jumper panel of every card says that jumpers of its kind set.
+const std::map<Kind, std::vector<std::string>>& KindGuidance() {
+  static const std::vector<std::string> serial = {"SERIAL", "COM1 or COM3, COM2 or COM4", "IRQ 4 or 3"};
+  static const std::vector<std::string> parallel = {"PARALLEL", "378, 278 or 3BC", "IRQ 7 or 5"};
+  static const std::map<Kind, std::vector<std::string>> guidance = [] {
+    std::map<Kind, std::vector<std::string>> g;
+    auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+      a.insert(a.end(), b.begin(), b.end());
+      return a;
+    };
+    g[Kind::kIdeMultiIo] = join(join(serial, parallel), {"IDE, FLOPPY and GAME: an enable", "1F0 or 170",
+                                                          "floppy drive swap"});
+    g[Kind::kMultiIo] = join(join(serial, parallel), {"GAME: an enable"});
+    g[Kind::kMultiIoWithoutGame] = join(serial, parallel);
+    g[Kind::kIdeOnly] = {"IDE: an enable", "secondary address (170, IRQ 15)"};
+    g[Kind::kIdeFdc] = join(g[Kind::kIdeOnly], {"FLOPPY: an enable", "secondary address (370)"});
+    g[Kind::kSerial] = {"Per port: an address jumper", "COM1, COM2, COM3 or COM4", "an IRQ jumper (4 or 3"};
+    return g;
+  }();
+  return guidance;
+}
+
+TEST(CardScreens, GiveTheJumpersOfTheirKindAndSayTheirOwnAreNotRecorded) {
+  const std::string doc = ReadBytes(kData / "JDESK.DOC");
+  for (const auto& [name, kind] : CardKinds()) {
     if (kRecordedJumpers.count(name)) {
       std::string all;
       for (const auto& row : LoadScreen(name).rows) all += row;
@@ -214,8 +237,24 @@ TEST(CardScreens, SayTheJumpersAreNotRecordedAndWhereToSendThem) {
       continue;
     }
     const std::string panel = PanelText(LoadScreen(name), "JUMPER SETTINGS");
-    EXPECT_NE(panel.find("NOT RECORDED"), std::string::npos) << name << ": " << panel;
-    EXPECT_NE(panel.find("see JDESK.DOC, Adding card data"), std::string::npos) << name << ": " << panel;
+    EXPECT_EQ(panel.rfind("typical of such cards \xC4 confirm on yours ", 0), 0u) << name << ": " << panel;
+    for (const std::string& words : KindGuidance().at(kind))
+      EXPECT_NE(panel.find(words), std::string::npos) << name << " lacks \"" << words << "\": " << panel;
+    // Nothing about a port the card's name does not give.
+    const std::map<Kind, const char*> lacks = {
+        {Kind::kMultiIoWithoutGame, "GAME"}, {Kind::kIdeOnly, "FLOPPY"}, {Kind::kSerial, "PARALLEL"}};
+    if (lacks.count(kind)) {
+      EXPECT_EQ(panel.find(lacks.at(kind)), std::string::npos) << name << " names a port its card lacks: " << panel;
+    }
+    EXPECT_NE(panel.find("THIS CARD'S SETTINGS: NOT RECORDED YET."), std::string::npos) << name << ": " << panel;
+    EXPECT_NE(panel.find("see JDESK.DOC, Adding card data."), std::string::npos) << name << ": " << panel;
+    // The section that tells how to find the settings is the one named.
+    std::smatch section;
+    ASSERT_TRUE(std::regex_search(panel, section, std::regex(R"(To find them: JDESK\.DOC, section (\d+)\.)")))
+        << name << ": " << panel;
+    EXPECT_NE(doc.find("\r\n" + section[1].str() + ". IDENTIFYING AND SETTING UP AN UNKNOWN CARD\r\n"),
+              std::string::npos)
+        << name << " points to section " << section[1];
   }
 }
 
