@@ -3,8 +3,10 @@ connector layout, chip) as a board outline with its ISA bus edge, its
 connectors in the program's connector colours, a key, a jumper panel and
 the standard port values of its class.
 
-No jumper setting of any card is known to this generator, and none is drawn:
-the jumper panel says so and points to JDESK.DOC, "Adding card data"."""
+No jumper setting of any card is known to this generator, and none is drawn.
+The jumper panel gives what holds for cards of the card's kind, marked as
+such, says plainly that the card's own settings are not recorded, and points
+to JDESK.DOC: section 15 to find them, "Adding card data" to add them."""
 
 from canvas import Canvas, IDE, FDC, SER, LPT, GAM
 
@@ -81,28 +83,32 @@ CARDS = [
 
 # Standard values of the port classes, the same for every card of a family.
 COM_LINES = [
-    "COM1 3F8-3FF IRQ4  COM2 2F8-2FF IRQ3",
-    "COM3 3E8-3EF IRQ4* COM4 2E8-2EF IRQ3*",
+    "COM1 3F8-3FF IRQ4",
+    "COM2 2F8-2FF IRQ3",
+    "COM3 3E8-3EF IRQ4*",
+    "COM4 2E8-2EF IRQ3*",
 ]
+COM_NOTE = "*COM3/COM4 IRQ varies: 5,10,11"
 VALUES = {
     "ide": COM_LINES + [
-        "LPT 378 IRQ7  278 IRQ5  3BC IRQ7",
-        "GAME 201 (no IRQ)  FDC 3F0 IRQ6 DMA2",
-        "IDE 1F0,3F6 IRQ14  2ND 170,376 IRQ15",
-        "*COM3/COM4 IRQ varies: 5,10,11 seen",
+        "LPT 378 IRQ7 278 IRQ5 3BC IRQ7",
+        "FDC 3F0 IRQ6 DMA2  GAME 201",
+        "IDE 1F0,3F6 IRQ14",
+        "2ND 170,376 IRQ15",
+        COM_NOTE,
     ],
     "multi": COM_LINES + [
-        "LPT  378-37F IRQ7   278-27F IRQ5",
-        "LPT  3BC-3BF IRQ7 (monochrome cards)",
+        "LPT 378-37F IRQ7  278-27F IRQ5",
+        "LPT 3BC-3BF IRQ7 (mono cards)",
         "GAME 200-207, 201 used, no IRQ",
-        "*COM3/COM4 IRQ varies: 5,10,11 seen",
+        COM_NOTE,
     ],
     "fdcide": [
-        "IDE primary    1F0-1F7, 3F6  IRQ14",
-        "IDE secondary  170-177, 376  IRQ15",
-        "               (some systems IRQ10)",
-        "FDC primary    3F0-3F7  IRQ6  DMA 2",
-        "FDC secondary  370-377",
+        "IDE primary   1F0-1F7,3F6 IRQ14",
+        "IDE secondary 170-177,376 IRQ15",
+        "              (some systems 10)",
+        "FDC primary   3F0-3F7 IRQ6 DMA2",
+        "FDC secondary 370-377",
         "3F7 is shared by the FDC and IDE",
     ],
     "serial": [
@@ -115,16 +121,50 @@ VALUES = {
     ],
 }
 
-JUMPER_LINES = [
-    "The jumper settings of this card",
-    "are NOT RECORDED YET. Nothing is",
-    "shown rather than a guess.",
-    "",
-    "If you know them, see JDESK.DOC,",
-    "Adding card data.",
+# The jumper panel: what cards of a kind usually carry (JDESK.DOC, section
+# 15, and its references), never a setting of this card.
+TYPICAL = "typical of such cards ─ confirm on yours"
+SERIAL_JUMPERS = [
+    "SERIAL, per port: an enable, an address",
+    " (COM1 or COM3, COM2 or COM4), IRQ 4 or 3",
+]
+NOT_RECORDED = [
+    "THIS CARD'S SETTINGS: NOT RECORDED YET.",
+    "To find them: JDESK.DOC, section 15. To",
+    "add: see JDESK.DOC, Adding card data.",
 ]
 
-TOP, BOTTOM, RIGHT, BRACKET = 4, 14, 57, 58
+
+def typical_jumpers(family, ports):
+    """The guidance lines for a card of `family` with `ports` (IDE cards:
+    the layout style)."""
+    if family == "ide":
+        return SERIAL_JUMPERS + [
+            "PARALLEL: enable, 378, 278 or 3BC, IRQ 7",
+            " or 5. IDE, FLOPPY and GAME: an enable.",
+            "Some: IDE 1F0 or 170, floppy drive swap.",
+        ]
+    if family == "multi":
+        return SERIAL_JUMPERS + [
+            "PARALLEL: an enable, an address (378, 278",
+            " or 3BC), IRQ 7 or 5." + (" GAME: an enable." if "GAM" in ports else ""),
+        ]
+    if family == "fdcide":
+        lines = ["IDE: an enable; on some cards also the",
+                 " secondary address (170, IRQ 15)."]
+        if "FDC" in ports:
+            lines += ["FLOPPY: an enable; on some the secondary",
+                      " address (370)."]
+        return lines
+    return ["Per port: an address jumper (COM1, COM2,",
+            " COM3 or COM4) and an IRQ jumper (4 or 3;",
+            " some cards offer 5, 10 or 11 as well).",
+            "The number of ports is not recorded."]
+
+
+TOP, BOTTOM, RIGHT, BRACKET = 4, 11, 57, 58
+# The bottom band: the jumper panel on the left, the port values beside it.
+PANEL_TOP, PANEL_BOTTOM, JUMPER_RIGHT, VALUES_LEFT = 14, 24, 45, 46
 
 
 class Board:
@@ -192,6 +232,11 @@ def draw_chip(c, row, col, label):
     c.centre(row + 1, col, col + width - 1, label, 0x70)
 
 
+def bracket_parallel(board):
+    """The parallel port: on the bracket, below the port at its top."""
+    board.bracket_port("LPT", TOP + 4, BOTTOM - 1, TOP + 5)
+
+
 def draw_ide_style(board, style):
     s, left = STYLES[style], board.left
     col = left + 1
@@ -209,7 +254,7 @@ def draw_ide_style(board, style):
         board.c.text(TOP + 4, col + width + 1, label, 0x0F)
         board.note(kind)
     board.bracket_port(s["bracket"], TOP + 1, TOP + 2, TOP + 1)
-    board.bracket_port("LPT", TOP + 4, TOP + 8, TOP + 6)
+    bracket_parallel(board)
 
 
 def draw_unique_style(board):
@@ -218,20 +263,20 @@ def draw_unique_style(board):
     board.top_row(["IDE", "FDC"], left + 2, RIGHT - 4)
     col = left + 2
     for kind in ["SER", "SER", "GAM"]:
-        col = board.horizontal(kind, TOP + 6, col, label_row=TOP + 5) + 2
-    board.bracket_port("LPT", TOP + 4, TOP + 8, TOP + 6)
+        col = board.horizontal(kind, TOP + 4, col, label_row=TOP + 3) + 2
+    bracket_parallel(board)
 
 
 def draw_port_list(board, ports):
     on_edge = [p for p in ports if p != "LPT"]
     board.top_row(on_edge, board.left + 2, RIGHT - 4)
     if "LPT" in ports:
-        board.bracket_port("LPT", TOP + 4, TOP + 8, TOP + 6)
+        bracket_parallel(board)
 
 
 def draw_key(c, kinds):
-    c.box(3, 63, 16, 80, 0x1F, title="KEY")
-    row = 5
+    c.box(3, 63, BOTTOM + 2, 80, 0x1F, title="KEY")
+    row = 4
     for kind in ["IDE", "FDC", "SER", "LPT", "GAM", "OTH"]:
         if kind not in kinds:
             continue
@@ -240,17 +285,24 @@ def draw_key(c, kinds):
         row += 1
     c.text(row, 65, "▌▌", 0x0E)
     c.text(row, 68, "ISA BUS", 0x1F)
-    for i, line in enumerate(["Info Window", "(Alt+I) lists", "port addresses."]):
-        c.text(13 + i, 64, line, 0x1B)
+    for i, line in enumerate(["Info Window", "(Alt+I): ports"]):
+        c.text(BOTTOM + i, 64, line, 0x1B)
 
 
-def draw_panels(c, family):
-    c.box(17, 1, 24, 39, 0x74, style="double", title="JUMPER SETTINGS")
-    for i, line in enumerate(JUMPER_LINES):
-        c.text(18 + i, 3, line, 0x74)
-    c.box(17, 41, 24, 80, 0x30, title="STANDARD PC PORT VALUES")
+def draw_panels(c, family, ports):
+    c.box(PANEL_TOP, 1, PANEL_BOTTOM, JUMPER_RIGHT, 0x70, style="double", title="JUMPER SETTINGS")
+    guidance = typical_jumpers(family, ports)
+    rows = PANEL_BOTTOM - PANEL_TOP - 1
+    if len(guidance) + 1 + len(NOT_RECORDED) > rows:
+        raise ValueError(f"{family}: the jumper panel holds {rows} lines")
+    c.text(PANEL_TOP + 1, 3, TYPICAL, 0x71)
+    for i, line in enumerate(guidance):
+        c.text(PANEL_TOP + 2 + i, 3, line, 0x70)
+    for i, line in enumerate(NOT_RECORDED):
+        c.text(PANEL_BOTTOM - len(NOT_RECORDED) + i, 3, line, 0x74)
+    c.box(PANEL_TOP, VALUES_LEFT, PANEL_BOTTOM, 80, 0x30, title="STANDARD PC PORT VALUES")
     for i, line in enumerate(VALUES[family]):
-        c.text(18 + i, 43, line, 0x30)
+        c.text(PANEL_TOP + 1 + i, VALUES_LEFT + 2, line, 0x30)
 
 
 def card_screen(card):
@@ -281,9 +333,9 @@ def card_screen(card):
         subtitle += " - SMALL CARD"
     c.text(3, 2, subtitle, 0x1B)
     chip_col = left + (9 if mini else 30)
-    draw_chip(c, TOP + 5, chip_col, chip)
+    draw_chip(c, TOP + 3, chip_col, chip)
     c.text(BOTTOM - 1, left + 3 if mini else left + 16, model, 0x0F)
     draw_key(c, board.used)
-    draw_panels(c, family)
+    draw_panels(c, family, layout if isinstance(layout, list) else [])
     c.centre(25, 1, 80, footer, 0x1B)
     return name, description, c

@@ -42,8 +42,8 @@ MAIN = [
      "like your card to list the cards built that way."),
     ("@DISPLAY USER ADDED/SUPPLEMENTAL CARD FILE",
      "Shows a screen file of your own from the current directory: a 4000-byte screen "
-     "image (*.BIN) or a memory image with a 7-byte header (*.BSV). JDESK.DOC tells "
-     "how to make them."),
+     "image (*.BIN) or a memory image with a 7-byte header (*.BSV). slbtool image "
+     "makes a .BIN file from a screen source (JDESK.DOC, section 17)."),
     ("@BASIC INTRUCTIONS AND TIPS FOR CARD INSTALLATIONS",
      "What to note before you install a card, and what to do while installing it."),
     ("@GLOSSARY OF TERMS/KEY TO ABBREVATIONS",
@@ -114,7 +114,8 @@ def card_text(card):
     if chip != "I/O CHIP":
         text += f", the {chip}"
     text += (f", and the standard port values of a {FAMILY_TEXT[family]}. "
-             "Its jumper settings are not recorded yet.")
+             "The jumper panel lists the jumpers such cards usually have; this "
+             "card's own settings are not recorded yet (JDESK.DOC, section 15).")
     return text
 
 
@@ -131,7 +132,8 @@ def items():
         else:
             yield cards[0][1], ("Shows the screen of the card chosen: "
                                 + " or ".join(c[1] for c in cards)
-                                + ". Their jumper settings are not recorded yet.")
+                                + ". Their jumper panels list the jumpers such cards "
+                                "usually have; their own settings are not recorded yet.")
     yield from ((t, None) for t in [
         "@A. CAUTION - BEWARE OF SERIAL CONNECTOR DIFFERENCES",
         "@B. SERIAL SIGNAL CONNECTORS FOR I/O CARDS - STYLE #1",

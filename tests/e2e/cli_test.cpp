@@ -129,7 +129,7 @@ TEST_F(SlbtoolCommandLine, HelpVersionAndErrorsFollowTheConventions) {
   r = Execute(Slbtool(), {"--version"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "slbtool " + ProjectVersion() + "\n");
-  for (const char* command : {"list", "extract", "add", "verify", "build", "source", "render", "diff"}) {
+  for (const char* command : {"list", "extract", "add", "verify", "build", "source", "image", "render", "diff"}) {
     r = Execute(Slbtool(), {command, "--help"});
     EXPECT_EQ(r.status, 0) << command;
     EXPECT_EQ(r.out.rfind(std::string("usage: slbtool ") + command, 0), 0u) << r.out;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "tools/slbtool/screen_source.h"
 
 namespace fs = std::filesystem;
 
@@ -40,8 +41,14 @@ const std::map<std::string, int> kIdeStyle = {
     {"W83757F", 4},  {"CA9312", 5},   {"CA9342", 6},   {"CA9342K", 6},  {"FUJIKAMA", 6},
     {"IODE3292", 6}, {"JBGPRIM2", 6}, {"MIO-16", 6},   {"SUPERPC1", 6},
 };
-const std::vector<std::string> kOtherCards = {"CXSER",    "GW451",  "IOSA",  "MINI2S2P", "MT-201B",
-                                              "GW1760WB", "NCL538", "GW232", "GW232C",   "RS232C"};
+// The other cards by kind, with the ports their names give where the
+// jumper guidance depends on them.
+enum class Kind { kIdeMultiIo, kMultiIo, kMultiIoWithoutGame, kIdeFdc, kIdeOnly, kSerial };
+const std::map<std::string, Kind> kOtherCards = {
+    {"CXSER", Kind::kMultiIo},  {"GW451", Kind::kMultiIo},    {"IOSA", Kind::kMultiIo},
+    {"MINI2S2P", Kind::kMultiIoWithoutGame},                  {"MT-201B", Kind::kMultiIo},
+    {"GW1760WB", Kind::kIdeFdc}, {"NCL538", Kind::kIdeOnly},  {"GW232", Kind::kSerial},
+    {"GW232C", Kind::kSerial},  {"RS232C", Kind::kSerial}};
 const std::vector<std::string> kCables = {"CABSTYL1", "CABSTYL2"};
 
 // Card screens whose jumper table has been recorded from a named source
@@ -49,10 +56,15 @@ const std::vector<std::string> kCables = {"CABSTYL1", "CABSTYL2"};
 // the panel that says its settings are not recorded.
 const std::set<std::string> kRecordedJumpers = {};
 
+std::map<std::string, Kind> CardKinds() {
+  std::map<std::string, Kind> kinds = kOtherCards;
+  for (const auto& [name, style] : kIdeStyle) kinds[name] = Kind::kIdeMultiIo;
+  return kinds;
+}
+
 std::vector<std::string> CardScreens() {
   std::vector<std::string> names;
-  for (const auto& [name, style] : kIdeStyle) names.push_back(name);
-  names.insert(names.end(), kOtherCards.begin(), kOtherCards.end());
+  for (const auto& [name, kind] : CardKinds()) names.push_back(name);
   return names;
 }
 
@@ -62,74 +74,27 @@ std::vector<std::string> CatalogueScreens() {
   return names;
 }
 
-// One screen source: its fields and its 25 x 80 cells in CP437.
+// One screen source as slbtool reads it, with its 25 x 80 cells split into
+// CP437 character rows and attributes.
 struct Screen {
-  std::string name, description;
-  int display = 1;
+  slbtool::ScreenSource source;
   std::array<std::string, 25> rows;  // CP437 characters
   std::array<std::array<int, 80>, 25> attrs{};
 };
 
-// Parses a screen source; returns "" or what is wrong with it.
-std::string ParseScreen(const std::string& text, Screen& screen) {
-  std::istringstream in(text);
-  std::string line;
-  std::map<char, int> legend;
-  std::vector<std::string> characters, colours;
-  std::string section;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    const std::string where = "line " + std::to_string(number) + ": ";
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if ((section == "characters" || section == "colours") && !line.empty() && line[0] == '|') {
-      (section == "characters" ? characters : colours).push_back(line);
-      continue;
-    }
-    if (section != "characters" && !line.empty() && line[0] == '#') continue;
-    if (line.empty()) continue;
-    if (line == "legend:" || line == "characters:" || line == "colours:") {
-      section = line.substr(0, line.size() - 1);
-      continue;
-    }
-    if (section == "legend") {
-      std::smatch m;
-      if (!std::regex_match(line, m, std::regex(R"(([!-~]) (\d{1,3}))"))) return where + "not a legend line";
-      if (m[1].str()[0] == '#' || legend.count(m[1].str()[0])) return where + "a legend character twice or '#'";
-      legend[m[1].str()[0]] = std::stoi(m[2].str());
-      if (legend[m[1].str()[0]] > 255) return where + "an attribute above 255";
-      continue;
-    }
-    if (!section.empty()) return where + "unexpected text";
-    const auto colon = line.find(": ");
-    if (colon == std::string::npos) return where + "not a field";
-    const std::string key = line.substr(0, colon), value = line.substr(colon + 2);
-    if (key == "name") screen.name = value;
-    else if (key == "description") screen.description = value;
-    else if (key == "display") screen.display = std::stoi(value);
-    else return where + "unknown field " + key;
+// Reads a screen source; returns "" or what is wrong with it.
+std::string ParseScreen(const fs::path& path, Screen& screen) {
+  try {
+    screen.source = slbtool::ParseScreenSource(ReadBytes(path), path.string());
+  } catch (const std::exception& e) {
+    return e.what();
   }
-  if (characters.size() != 25 || colours.size() != 25) return "not 25 character and 25 colour lines";
   for (int r = 0; r < 25; ++r) {
-    const std::string& c = characters[r];
-    if (c.size() < 2 || c.back() != '|') return "character line " + std::to_string(r + 1) + " is not framed";
-    const std::string inner = c.substr(1, c.size() - 2);
-    std::string row;
-    for (std::size_t i = 0; i < inner.size();) {
-      const char32_t u = cp437::DecodeUtf8(inner, i);
-      const int code = u == 0xFFFFFFFF ? -1 : cp437::FromUnicode(u);
-      if (code < 0 || u < 0x20) return "character line " + std::to_string(r + 1) + ": no CP437 glyph";
-      row += static_cast<char>(code);
-    }
-    if (row.size() != 80) return "character line " + std::to_string(r + 1) + " is not 80 cells wide";
-    screen.rows[r] = row;
-    const std::string& k = colours[r];
-    if (k.size() != 82 || k.front() != '|' || k.back() != '|')
-      return "colour line " + std::to_string(r + 1) + " is not |80 characters|";
-    for (int col = 0; col < 80; ++col) {
-      const auto it = legend.find(k[col + 1]);
-      if (it == legend.end()) return "colour line " + std::to_string(r + 1) + ": a cell without a legend entry";
-      screen.attrs[r][col] = it->second;
+    screen.rows[r].clear();
+    for (int c = 0; c < 80; ++c) {
+      const auto at = static_cast<std::size_t>((r * 80 + c) * 2);
+      screen.rows[r] += screen.source.image[at];
+      screen.attrs[r][c] = static_cast<unsigned char>(screen.source.image[at + 1]);
     }
   }
   return "";
@@ -138,8 +103,7 @@ std::string ParseScreen(const std::string& text, Screen& screen) {
 Screen LoadScreen(const std::string& name) {
   Screen s;
   const fs::path path = kData / "screens" / (name + ".scr");
-  const std::string fault = ParseScreen(ReadBytes(path), s);
-  EXPECT_EQ(fault, "") << path;
+  EXPECT_EQ(ParseScreen(path, s), "") << path;
   return s;
 }
 
@@ -170,24 +134,36 @@ std::string PanelText(const Screen& s, const std::string& title) {
 }
 
 // Text that gives a jumper setting: jumper names with numbers, pin pairs,
-// switch positions.
-bool ShowsJumperSetting(const std::string& text) {
+// switch positions. Positions are matched in capitals, as jumper tables
+// print them, so that plain words ("confirm on yours") are not taken for one.
+bool NamesJumper(const std::string& text) {
+  static const std::regex jumper(R"(\bJP?\s?\d+\b)", std::regex::icase);
+  return std::regex_search(text, jumper);
+}
+
+bool ShowsPosition(const std::string& text) {
   static const std::array<std::regex, 4> patterns = {
-      std::regex(R"(\bJP?\s?\d+\b)", std::regex::icase),
       std::regex(R"(\b\d\s?(-|&|/|TO)\s?\d\b)", std::regex::icase),
-      std::regex(R"(\b(ON|OFF|OPEN|CLOSED?|SHORT(ED)?|JUMPERED|INSTALLED|REMOVED)\b)", std::regex::icase),
+      std::regex(R"(\b(ON|OFF|OPEN|CLOSED?|SHORT(ED)?)\b)"),
+      std::regex(R"(\b(closed|shorted|jumpered|installed|removed)\b|\b(on|off)\s*/\s*(on|off)\b)", std::regex::icase),
       std::regex(R"(\bPINS?\s+\d+\s*(AND|\+|,)\s*\d)", std::regex::icase),
   };
   return std::any_of(patterns.begin(), patterns.end(),
                      [&](const std::regex& p) { return std::regex_search(text, p); });
 }
 
+bool ShowsJumperSetting(const std::string& text) { return NamesJumper(text) || ShowsPosition(text); }
+
 TEST(JumperSettingCheck, TellsSettingsFromPortFacts) {
   const std::vector<std::string> settings = {"JP1", "J3 CLOSED", "PINS 1-2", "2-3", "SW1 ON/OFF", "JP 12",
-                                             "COM1 = 1&2", "pins 5 and 6", "jumper installed"};
+                                             "COM1 = 1&2", "pins 5 and 6", "jumper installed", "set it on/off",
+                                             "JP5 open", "S2 OFF", "2 to 3 shorted"};
   for (const auto& t : settings) EXPECT_TRUE(ShowsJumperSetting(t)) << t;
   const std::vector<std::string> facts = {"COM1 3F8-3FF IRQ4", "IDE 1F0-1F7, 3F6 IRQ14", "GAME 200-207",
-                                          "SER 10-pin", "FDC 3F0 IRQ6 DMA2", "are NOT RECORDED YET"};
+                                          "SER 10-pin", "FDC 3F0 IRQ6 DMA2", "are NOT RECORDED YET",
+                                          "typical of such cards - confirm on yours", "IRQ 4 or 3",
+                                          "on some cards also the secondary address (170, IRQ 15)",
+                                          "PARALLEL: an enable, an address (378, 278 or 3BC)"};
   for (const auto& t : facts) EXPECT_FALSE(ShowsJumperSetting(t)) << t;
 }
 
@@ -202,15 +178,25 @@ TEST(ScreenSources, AreWholeScreensWithAColourForEveryCell) {
     if (entry.path().extension() != ".scr") continue;
     ++count;
     Screen s;
-    ASSERT_EQ(ParseScreen(ReadBytes(entry.path()), s), "") << entry.path();
+    ASSERT_EQ(ParseScreen(entry.path(), s), "") << entry.path();
     const std::string stem = entry.path().stem().string();
-    EXPECT_EQ(s.name, stem);
+    // The file is named after its screen, in capitals, and says so.
+    EXPECT_EQ(s.source.name, stem);
     EXPECT_LE(stem.size(), 8u) << stem;
     EXPECT_TRUE(std::none_of(stem.begin(), stem.end(), [](char c) { return std::islower(c); })) << stem;
-    EXPECT_LE(s.description.size(), 15u) << stem;
-    EXPECT_GE(s.display, -1) << stem;
+    EXPECT_TRUE(std::regex_search(ReadBytes(entry.path()), std::regex("(^|\n)name: " + stem + "\r?\n"))) << stem;
+    EXPECT_LE(s.source.description.size(), 15u) << stem;
+    EXPECT_GE(s.source.display, -1) << stem;
+    // The library stores the whole screen, so that it shows as drawn here.
+    EXPECT_EQ(std::vector<int>({s.source.top, s.source.left, s.source.bottom, s.source.right}),
+              std::vector<int>({1, 1, 25, 80}))
+        << stem;
+    // Characters 0 and 255 show as blanks on the PC and differ between
+    // terminals: a shipped screen draws its blanks as blanks.
+    for (int r = 0; r < 25; ++r)
+      EXPECT_EQ(s.rows[r].find_first_of(std::string("\0\xFF", 2)), std::string::npos) << stem << " row " << r + 1;
     // Bit 7 blinks unless the screen switches to bright backgrounds.
-    if (s.display != -1) {
+    if (s.source.display != -1) {
       for (const auto& row : s.attrs) {
         for (int a : row) ASSERT_LT(a, 128) << stem;
       }
@@ -219,8 +205,31 @@ TEST(ScreenSources, AreWholeScreensWithAColourForEveryCell) {
   EXPECT_GE(count, static_cast<int>(CatalogueScreens().size()));
 }
 
-TEST(CardScreens, SayTheJumpersAreNotRecordedAndWhereToSendThem) {
-  for (const std::string& name : CardScreens()) {
+// What the jumper panel of every card says that jumpers of its kind set.
+const std::map<Kind, std::vector<std::string>>& KindGuidance() {
+  static const std::vector<std::string> serial = {"SERIAL", "COM1 or COM3, COM2 or COM4", "IRQ 4 or 3"};
+  static const std::vector<std::string> parallel = {"PARALLEL", "378, 278 or 3BC", "IRQ 7 or 5"};
+  static const std::map<Kind, std::vector<std::string>> guidance = [] {
+    std::map<Kind, std::vector<std::string>> g;
+    auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+      a.insert(a.end(), b.begin(), b.end());
+      return a;
+    };
+    g[Kind::kIdeMultiIo] = join(join(serial, parallel), {"IDE, FLOPPY and GAME: an enable", "1F0 or 170",
+                                                          "floppy drive swap"});
+    g[Kind::kMultiIo] = join(join(serial, parallel), {"GAME: an enable"});
+    g[Kind::kMultiIoWithoutGame] = join(serial, parallel);
+    g[Kind::kIdeOnly] = {"IDE: an enable", "secondary address (170, IRQ 15)"};
+    g[Kind::kIdeFdc] = join(g[Kind::kIdeOnly], {"FLOPPY: an enable", "secondary address (370)"});
+    g[Kind::kSerial] = {"Per port: an address jumper", "COM1, COM2, COM3 or COM4", "an IRQ jumper (4 or 3"};
+    return g;
+  }();
+  return guidance;
+}
+
+TEST(CardScreens, GiveTheJumpersOfTheirKindAndSayTheirOwnAreNotRecorded) {
+  const std::string doc = ReadBytes(kData / "JDESK.DOC");
+  for (const auto& [name, kind] : CardKinds()) {
     if (kRecordedJumpers.count(name)) {
       std::string all;
       for (const auto& row : LoadScreen(name).rows) all += row;
@@ -228,8 +237,24 @@ TEST(CardScreens, SayTheJumpersAreNotRecordedAndWhereToSendThem) {
       continue;
     }
     const std::string panel = PanelText(LoadScreen(name), "JUMPER SETTINGS");
-    EXPECT_NE(panel.find("NOT RECORDED"), std::string::npos) << name << ": " << panel;
-    EXPECT_NE(panel.find("see JDESK.DOC, Adding card data"), std::string::npos) << name << ": " << panel;
+    EXPECT_EQ(panel.rfind("typical of such cards \xC4 confirm on yours ", 0), 0u) << name << ": " << panel;
+    for (const std::string& words : KindGuidance().at(kind))
+      EXPECT_NE(panel.find(words), std::string::npos) << name << " lacks \"" << words << "\": " << panel;
+    // Nothing about a port the card's name does not give.
+    const std::map<Kind, const char*> lacks = {
+        {Kind::kMultiIoWithoutGame, "GAME"}, {Kind::kIdeOnly, "FLOPPY"}, {Kind::kSerial, "PARALLEL"}};
+    if (lacks.count(kind)) {
+      EXPECT_EQ(panel.find(lacks.at(kind)), std::string::npos) << name << " names a port its card lacks: " << panel;
+    }
+    EXPECT_NE(panel.find("THIS CARD'S SETTINGS: NOT RECORDED YET."), std::string::npos) << name << ": " << panel;
+    EXPECT_NE(panel.find("see JDESK.DOC, Adding card data."), std::string::npos) << name << ": " << panel;
+    // The section that tells how to find the settings is the one named.
+    std::smatch section;
+    ASSERT_TRUE(std::regex_search(panel, section, std::regex(R"(To find them: JDESK\.DOC, section (\d+)\.)")))
+        << name << ": " << panel;
+    EXPECT_NE(doc.find("\r\n" + section[1].str() + ". IDENTIFYING AND SETTING UP AN UNKNOWN CARD\r\n"),
+              std::string::npos)
+        << name << " points to section " << section[1];
   }
 }
 
@@ -365,16 +390,130 @@ TEST(Documents, AreCp437WithCrLfAndFitTheViewer) {
   }
 }
 
+// The text of JDESK.DOC's section that starts with `heading`, up to the next.
+std::string Section(const std::string& doc, const std::string& heading) {
+  const auto start = doc.find("\r\n" + heading + "\r\n");
+  if (start == std::string::npos) return "";
+  const std::regex next("\r\n\r\n\r\n[0-9]+\\. [A-Z]");
+  std::smatch m;
+  const std::string rest = doc.substr(start + 2);
+  return std::regex_search(rest, m, next) ? rest.substr(0, static_cast<std::size_t>(m.position(0))) : rest;
+}
+
 TEST(Documents, HoldTheSectionsTheScreensPointTo) {
   const std::string doc = ReadBytes(kData / "JDESK.DOC");
-  for (const char* heading : {"\r\n17. ADDING CARD DATA\r\n", "\r\n18. REFERENCES\r\n"})
-    EXPECT_NE(doc.find(heading), std::string::npos) << heading;
-  for (const char* source : {"sput.nl", "b-l-w.de", "handson.ca", "techhelpmanual.com", "pcguide.com",
-                             "ca-comp.com", "Dell", "The Hardware Book"})
-    EXPECT_NE(doc.find(source), std::string::npos) << source;
+  for (const char* heading : {"15. IDENTIFYING AND SETTING UP AN UNKNOWN CARD",
+                              "16. CONNECTORS, CABLES, INTERRUPTS AND DMA", "17. ADDING CARD DATA", "18. REFERENCES"})
+    EXPECT_NE(Section(doc, heading), "") << heading;
+  const std::string references = Section(doc, "18. REFERENCES");
+  for (const char* source : {"sput.nl", "b-l-w.de", "handson.ca", "lammertbies.nl", "techhelpmanual.com",
+                             "pcguide.com", "ATA drive manuals", "IEEE 1284", "IBM PC AT Technical Reference",
+                             "ca-comp.com", "Dell", "Ralf Brown's Interrupt List", "PC16550D", "Linux 8250",
+                             "FDC37C665GT", "AN-676", "Compaq Deskpro", "PassMark", "The Hardware Book"})
+    EXPECT_NE(references.find(source), std::string::npos) << source;
   for (const char* setting : {"JDESK_LPT1", "JDESK_LPT2", "JDESK_DATA_DIR", "NO_COLOR", "COLORTERM",
-                              "escape-time", "slbtool build", "FDh", "1944 bytes"})
+                              "escape-time", "slbtool build", "slbtool image", "FDh", "1944 bytes",
+                              "typical of such cards \xC4\r\nconfirm on yours", "-d 40:0"})
     EXPECT_NE(doc.find(setting), std::string::npos) << setting;
+}
+
+// The facts of the connector, cable and interrupt tables that a wrong line
+// would most likely break, as the tables of section 16 lay them out.
+TEST(Documents, TableTheConnectorsCablesAndInterrupts) {
+  const std::string tables = Section(ReadBytes(kData / "JDESK.DOC"), "16. CONNECTORS, CABLES, INTERRUPTS AND DMA");
+  const std::vector<const char*> rows = {
+      // IDE: the key, cable select, the activity line, the data lines
+      R"(\s19 ground\s+20 key, no pin\s)", R"(\s28 CSEL, cable select)", R"(\s39 DASP-, drive activity LED)",
+      R"(\s3 DD7\s+4 DD8\s)", R"(\s17 DD0\s+18 DD15\s)",
+      // floppy: odd pins ground, the twisted wires, drive A behind the twist
+      R"(every odd pin \(1 to 33\) is ground)", R"(\s10 MOTEA, motor A \*)", R"(\s16 MOTEB, motor B \*)",
+      R"(turns wires 10 to 16 over)", R"(end of the cable, is A:)",
+      // parallel port and its 26-pin header
+      R"(\s1 STROBE-\s)", R"(\s11 BUSY\s)", R"(18-25 ground)",
+      R"(header  1  3  5  7  9 11 13 15 17 19 21 23 25\r\n  DB25    1  2  3  4  5  6  7  8  9 10 11 12 13)",
+      R"(header  2  4  6  8 10 12 14 16 18 20 22 24 26\r\n  DB25   14 15 16 17 18 19 20 21 22 23 24 25  -)",
+      // game port and its 16-pin header
+      R"(\s12 ground, or MIDI out)", R"(\s15 \+5 V, or MIDI in)",
+      R"(header  1  3  5  7  9 11 13 15      header  2  4  6  8 10 12 14 16\r\n)"
+      R"(  DA15    1  2  3  4  5  6  7  8      DA15    9 10 11 12 13 14 15  -)",
+      // serial adapter and null modems
+      R"(DB9    1 DCD  2 RXD  3 TXD  4 DTR  5 GND  6 DSR  7 RTS  8 CTS  9 RI\r\n)"
+      R"(  DB25   8      3      2      20     7      6      4      5      22)",
+      R"(2 RXD - 3 TXD,   3 TXD - 2 RXD,   5 GND - 5 GND)", R"(7 RTS - 8 CTS,   8 CTS - 7 RTS)",
+      R"(4 DTR - 6 DSR and 1 DCD,   6 DSR and 1 DCD - 4 DTR)",
+      // interrupts and DMA: the rows whose owners are fixed
+      R"(\s2   cascade from IRQ 8-15)", R"(\s3   COM2, COM4)", R"(\s4   COM1, COM3)", R"(\s6   floppy controller)",
+      R"(\s9   the bus line IRQ 2 arrives here)", R"(\s14   primary IDE)", R"(\s15   secondary IDE)",
+      R"(\s2   floppy controller)", R"(\s4   cascade from channels 0-3)",
+      // the conflicts
+      R"(IRQ 2 interrupts as IRQ 9)", R"(cannot share an IRQ)", R"(COM3 and COM4 share IRQ 4 and 3)",
+      R"(EPP cannot use the address 3BC)"};
+  for (const char* row : rows) EXPECT_TRUE(std::regex_search(tables, std::regex(row))) << row;
+  for (int irq = 0; irq <= 15; ++irq)
+    EXPECT_TRUE(std::regex_search(tables, std::regex("\\s" + std::to_string(irq) + "   [a-zLC(]"))) << "IRQ " << irq;
+}
+
+// Facts that earlier versions of the documents got wrong.
+TEST(Documents, KeepTheCorrectedFacts) {
+  const std::string doc = ReadBytes(kData / "JDESK.DOC"), glossary = ReadBytes(kData / "GLOSSARY.DOC");
+  EXPECT_NE(glossary.find("IDE alternate status / device\r\n    control register is 3F6"), std::string::npos);
+  EXPECT_NE(glossary.find("one-byte receive buffer and\r\n    no FIFO"), std::string::npos);
+  EXPECT_EQ(glossary.find("no buffer"), std::string::npos);
+  EXPECT_NE(glossary.find("DE-9"), std::string::npos);
+  EXPECT_NE(doc.find("In styles 1 to 5 the parallel port sits on the bracket"), std::string::npos);
+  EXPECT_EQ(doc.find("which kind of board tends to use which"), std::string::npos);
+  EXPECT_EQ(Section(doc, "17. ADDING CARD DATA").find("send"), std::string::npos);
+}
+
+// The paragraphs of a text file: its lines between blank lines, joined.
+std::vector<std::string> Paragraphs(const std::string& bytes) {
+  std::vector<std::string> paragraphs(1);
+  std::istringstream in(bytes);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(' ') == std::string::npos) {
+      if (!paragraphs.back().empty()) paragraphs.emplace_back();
+    } else {
+      paragraphs.back() += line + "\n";
+    }
+  }
+  return paragraphs;
+}
+
+// The card models of the catalogue as their screens' title rows begin:
+// "AB-740G", "GW232C", ...
+std::vector<std::string> CardModels() {
+  std::vector<std::string> models;
+  for (const std::string& name : CardScreens()) {
+    const std::string title = LoadScreen(name).rows[1];
+    const auto start = title.find_first_not_of(' ');
+    models.push_back(title.substr(start, title.find(' ', start) - start));
+  }
+  return models;
+}
+
+// Pin pairs and positions are the stuff of the pinout tables; what no
+// document may hold is such a position next to a card of the catalogue, or
+// next to a jumper's label, which would be a card's setting.
+TEST(Documents, TieNoJumperSettingToACard) {
+  const auto models = CardModels();
+  ASSERT_EQ(models.size(), CardScreens().size());
+  EXPECT_NE(std::find(models.begin(), models.end(), "AB-740G"), models.end());
+  std::vector<std::regex> named;
+  for (const std::string& m : models) named.emplace_back("(^|[^A-Z0-9-])" + m + "($|[^A-Z0-9-])");
+  std::vector<fs::path> files = {kData / "JDESK.DOC", kData / "GLOSSARY.DOC"};
+  for (const auto& entry : fs::directory_iterator(kData / "help")) files.push_back(entry.path());
+  int tied = 0;
+  for (const fs::path& file : files)
+    for (const std::string& paragraph : Paragraphs(ReadBytes(file))) {
+      const bool namesCard = std::any_of(named.begin(), named.end(),
+                                         [&](const std::regex& m) { return std::regex_search(paragraph, m); });
+      tied += namesCard;
+      EXPECT_FALSE(namesCard && ShowsJumperSetting(paragraph)) << file.filename() << ":\n" << paragraph;
+      EXPECT_FALSE(NamesJumper(paragraph) && ShowsPosition(paragraph)) << file.filename() << ":\n" << paragraph;
+    }
+  EXPECT_GT(tied, 30) << "the card names were not found in the help texts";
 }
 
 // The glossary's entries: a line at the left margin with its explanation
@@ -539,7 +678,7 @@ TEST(BuiltLibrary, HoldsEveryScreenAsItsSourceDrawsIt) {
     const auto it = screens.find(name);
     ASSERT_NE(it, screens.end()) << name;
     const Screen s = LoadScreen(name);
-    EXPECT_EQ(it->second.first, s.display) << name;
+    EXPECT_EQ(it->second.first, s.source.display) << name;
     std::string image;
     for (int r = 0; r < 25; ++r)
       for (int c = 0; c < 80; ++c) {

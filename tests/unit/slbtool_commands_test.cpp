@@ -123,6 +123,37 @@ TEST_F(Slbtool, BuildReportsFaultsAndWritesNothing) {
   EXPECT_EQ(Run({"build", Path("nowhere"), Path("OUT.SLB")}).status, 1);
 }
 
+// A source becomes the user screen file jdesk shows: the same bytes as the
+// screen built into a library and extracted again.
+TEST_F(Slbtool, ImageWritesASourceAsAScreenImage) {
+  MakeSources();
+  ASSERT_EQ(Run({"build", Path("src"), Path("A.SLB")}).status, 0);
+  const Result image = Run({"image", Path("src/MID.SCR"), Path("MID.BIN")});
+  ASSERT_EQ(image.status, 0) << image.err;
+  EXPECT_EQ(image.out, "");
+  EXPECT_EQ(Read(Path("MID.BIN")), Run({"extract", Path("A.SLB"), "MID", "-"}).out);
+  EXPECT_EQ(Read(Path("MID.BIN")).substr(0, 4), "M\x70I\x70");
+
+  // A rectangle keeps only its cells, as the library does; standard input
+  // takes the name its source gives.
+  std::string part = "name: PART\nrect: 1 1 1 3\n" + Source("ABCDEF");
+  const Result piped = Run({"image", "-", "-"}, part);
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  ASSERT_EQ(piped.out.size(), 4000u);
+  EXPECT_EQ(piped.out.substr(0, 8), std::string("A\x70" "B\x70" "C\x70" "\0\0", 8));
+  EXPECT_EQ(piped.out.find_first_not_of('\0', 6), std::string::npos);
+
+  // A faulty source is named by file, line and column; nothing is written.
+  Write(Path("BAD.scr"), "legend:\n. 7\ncharacters:\n|short|\n");
+  const Result bad = Run({"image", Path("BAD.scr"), Path("BAD.BIN")});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find(Path("BAD.scr") + ":4:7:"), std::string::npos) << bad.err;
+  EXPECT_FALSE(fs::exists(Path("BAD.BIN")));
+  EXPECT_EQ(Run({"image", "-", "-"}, "name: a b\n" + Source("X")).status, 1);
+  EXPECT_EQ(Run({"image", Path("none.scr"), Path("X.BIN")}).status, 1);
+  EXPECT_EQ(Run({"image", Path("src/MID.SCR")}).status, 2);
+}
+
 TEST_F(Slbtool, AddCreatesAndReplacesScreens) {
   const std::string lib = Path("NEW.SLB");
   Result r = Run({"add", lib, "gw232", "-", "--description", "Serial card", "--display=-1"}, Image('A'));

@@ -65,6 +65,15 @@ const std::vector<CommandSpec>& Commands() {
        {}, 2, 2, 1, BuildCommand},
       {"source", "slbtool source LIB NAME", "print a screen as a screen source (.scr)",
        "Prints the screen in the screen source format that build reads.\n", {}, 2, 2, 1, SourceCommand},
+      {"image", "slbtool image SOURCE.scr OUT.BIN", "write a screen source as a 4000-byte screen image",
+       "Reads one screen source (- for standard input) and writes the screen as\n"
+       "jdesk shows it: the cells of its rectangle, every other cell zero, the\n"
+       "same bytes that build and then extract give. OUT.BIN (- for standard\n"
+       "output) is a user screen file: put it in the directory jdesk runs in and\n"
+       "choose DISPLAY USER ADDED/SUPPLEMENTAL CARD FILE. A .BIN file keeps no\n"
+       "display word. A fault in the source is reported with file, line and\n"
+       "column, and nothing is written.\n",
+       {}, 2, 2, 1, ImageCommand},
       {"render", "slbtool render LIB NAME (OUT.png | --ansi)", "draw a screen as a picture or in the terminal",
        "Writes a PNG of the screen in the PC's 8x16 font (OUT.png may be - for\n"
        "standard output), or with --ansi prints it as ANSI colour text in UTF-8.\n",

@@ -65,6 +65,7 @@ int ExtractCommand(const Args& args, Io& io);
 int AddCommand(const Args& args, Io& io);
 int BuildCommand(const Args& args, Io& io);
 int SourceCommand(const Args& args, Io& io);
+int ImageCommand(const Args& args, Io& io);
 int RenderCommand(const Args& args, Io& io);
 
 // The problems verify finds in a library, one line each ("" entries none).

@@ -1,4 +1,4 @@
-// extract, add, build and source: moving single screens in and out.
+// extract, add, build, source and image: moving single screens in and out.
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -216,6 +216,25 @@ int SourceCommand(const Args& args, Io& io) {
   s.right = e.right;
   const std::string text = FormatScreenSource(s, Shown(e.name) + " from " + args.positional[0]);
   io.out << text;
+  return 0;
+}
+
+int ImageCommand(const Args& args, Io& io) {
+  const std::string& path = args.positional[0];
+  ScreenSource s;
+  try {
+    s = ParseScreenSource(ReadInput(path, io, kMaxSourceBytes), path);
+  } catch (const SourceError& e) {
+    throw Failure(e.what());
+  }
+  // What the library would store: the rectangle's cells, the rest zero.
+  std::string image(kScreenBytes, '\0');
+  for (int r = s.top; r <= s.bottom; ++r) {
+    const auto from = static_cast<std::size_t>(((r - 1) * 80 + s.left - 1) * 2);
+    const auto bytes = static_cast<std::size_t>((s.right - s.left + 1) * 2);
+    image.replace(from, bytes, s.image, from, bytes);
+  }
+  WriteOutput(args.positional[1], image, io);
   return 0;
 }
 

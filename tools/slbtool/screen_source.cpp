@@ -172,6 +172,12 @@ class Parser {
       if (key == "legend") {
         if (!value.empty()) Fail(LineNumber(), valueColumn, "the legend lines follow on the next lines");
         inLegend = true;
+      } else if (key == "name" && path_ == "-") {
+        try {
+          screen_.name = CheckedScreenName(value);
+        } catch (const std::invalid_argument& e) {
+          Fail(LineNumber(), valueColumn, e.what());
+        }
       } else if (key == "name") {
         int column = 0;
         std::string why;

@@ -46,7 +46,8 @@ std::string ScreenNameOfFile(const std::string& path);
 std::string CheckedScreenName(const std::string& utf8);
 
 // Parses the text of a source; `path` names it in messages and gives the
-// screen its name.
+// screen its name. A source read from standard input (`path` "-") takes its
+// name from its "name:" line.
 ScreenSource ParseScreenSource(const std::string& text, const std::string& path);
 
 // The source text of a screen (cells outside its rectangle are written as
