@@ -145,6 +145,8 @@ TEST_F(JdeskTerminal, CtrlZGivesTheTerminalBackAndResumingRepaints) {
   const std::size_t left = t.Output().find("\x1b[?1049l", before);
   ASSERT_NE(left, std::string::npos) << "the alternate screen is left before stopping";
   EXPECT_LT(left, t.Output().find("\x1b[?1049h", before));
+  const std::size_t meta = t.Output().find("\x1b[?1036r", before);
+  EXPECT_LT(meta, t.Output().find("\x1b[?1049h", before)) << "the meta key's mode is given back before stopping";
   EXPECT_TRUE(t.WaitFor([&] { return NoticeShown(t) && t.AltScreen(); }, kTimeout)) << t.Dump();
 }
 
