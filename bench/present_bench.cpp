@@ -89,7 +89,8 @@ const char* ModeName(terminal::ColourMode mode) {
   return "";
 }
 
-constexpr terminal::ColourMode kModes[] = {terminal::ColourMode::TrueColour, terminal::ColourMode::Palette256,
+// The whole-program driver's two columns first.
+constexpr terminal::ColourMode kModes[] = {terminal::ColourMode::Palette256, terminal::ColourMode::TrueColour,
                                            terminal::ColourMode::Ansi16};
 
 // A whole screen on a terminal whose contents are unknown (start, resize).
@@ -126,30 +127,6 @@ void Change(benchmark::State& state, const std::string& from, const std::string&
   state.counters["bytes"] = presents ? static_cast<double>(bytes) / static_cast<double>(presents) : 0;
 }
 
-// The same, with the core's caches emptied before each present, as they are
-// when a user's key comes after other programs have run: this is nearer to
-// what a key costs in the running program than the warm figure above.
-void ChangeCold(benchmark::State& state, const std::string& from, const std::string& to, terminal::ColourMode mode) {
-  const Page& a = Screens().at(from);
-  const Page& b = Screens().at(to);
-  static std::vector<std::uint64_t> scrub(std::size_t{64} << 20 >> 3);  // twice the last-level cache
-  terminal::Shown shown;
-  std::string out;
-  terminal::Render(shown, FrameOf(a, mode), out);
-  bool there = false;
-  std::uint64_t sum = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (std::uint64_t& w : scrub) sum += ++w;
-    benchmark::DoNotOptimize(sum);
-    out.clear();
-    state.ResumeTiming();
-    terminal::Render(shown, FrameOf(there ? a : b, mode), out);
-    there = !there;
-    benchmark::DoNotOptimize(out.data());
-  }
-}
-
 // The same page again: what a present costs when nothing changed.
 void Unchanged(benchmark::State& state) {
   const Page& page = Screens().at("card screen");
@@ -176,14 +153,6 @@ const bool kRegistered = [] {
     benchmark::RegisterBenchmark(("ViewerScroll/" + m).c_str(), Change, "viewer", "viewer, one line on", mode)
         ->Unit(benchmark::kMicrosecond);
   }
-  benchmark::RegisterBenchmark("ViewerScrollCold/truecolour", ChangeCold, "viewer", "viewer, one line on",
-                               terminal::ColourMode::TrueColour)
-      ->Unit(benchmark::kMicrosecond)
-      ->Iterations(300);
-  benchmark::RegisterBenchmark("HighlightMoveCold/truecolour", ChangeCold, "menu", "menu, bar on item 2",
-                               terminal::ColourMode::TrueColour)
-      ->Unit(benchmark::kMicrosecond)
-      ->Iterations(300);
   benchmark::RegisterBenchmark("Unchanged/card screen", Unchanged)->Unit(benchmark::kMicrosecond);
   return true;
 }();

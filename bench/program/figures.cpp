@@ -4,8 +4,8 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "bench/program/least_bytes.h"
-#include "bench/program/spread.h"
+#include "bench/program/process.h"
+#include "bench/program/stats.h"
 
 namespace bench {
 namespace {
@@ -17,61 +17,65 @@ constexpr double kLearnQuiet = 0.08;
 constexpr double kTrailQuiet = 0.03;
 constexpr double kTimeout = 5;
 
-double Ms(double seconds) { return seconds * 1000.0; }
+double Sum(const std::vector<std::size_t>& v) {
+  return static_cast<double>(std::accumulate(v.begin(), v.end(), std::size_t{0}));
+}
 
 }  // namespace
 
-double Samples::Median() const { return Ms(MedianOf(seconds)); }
+std::vector<Step> Repeat(const Step& step, int times) { return std::vector<Step>(static_cast<std::size_t>(times), step); }
 
-double Samples::Percentile99() const { return Ms(Percentile99Of(seconds)); }
-
-double Samples::MeanBytes() const {
-  return bytes.empty() ? 0 : static_cast<double>(std::accumulate(bytes.begin(), bytes.end(), std::size_t{0})) / static_cast<double>(bytes.size());
+void Take(Session& session, const Step& step) {
+  if (step.text.empty()) session.Press(step.key);
+  else session.Send(step.text);
 }
 
-double Samples::MeanLeast() const {
-  return least.empty() ? 0 : static_cast<double>(std::accumulate(least.begin(), least.end(), std::size_t{0})) / static_cast<double>(least.size());
-}
+double Samples::MedianMs() const { return MedianOf(seconds) * 1000; }
 
-std::vector<Samples> StartUp(const std::vector<e2e::Options>& programs, int runs) {
-  std::vector<Snapshot> complete;
-  for (const e2e::Options& options : programs) {
-    Session learn(options);
+double Samples::BytesPerSample() const { return bytes.empty() ? 0 : Sum(bytes) / static_cast<double>(bytes.size()); }
+
+double Samples::PerFloor() const { return Sum(floor) > 0 ? Sum(bytes) / Sum(floor) : 0; }
+
+std::vector<Samples> StartUp(const std::vector<Start>& programs, int runs) {
+  std::vector<std::vector<Snapshot>> screens(programs.size());
+  for (std::size_t p = 0; p < programs.size(); ++p) {
+    Session learn(programs[p].options);
     learn.Settle(0.5, 10);
-    complete.push_back(learn.Screen());
+    screens[p].push_back(learn.Screen());
+    for (const Step& key : programs[p].keys) {
+      Take(learn, key);
+      learn.Settle(0.5, 10);
+      screens[p].push_back(learn.Screen());
+    }
   }
   std::vector<Samples> samples(programs.size());
   for (int i = 0; i < runs; ++i) {
     for (std::size_t p = 0; p < programs.size(); ++p) {
-      const ScreenModel blank(programs[p].rows, programs[p].columns);
+      const e2e::Options& options = programs[p].options;
       const auto start = Clock::now();
-      Session s(programs[p]);
-      if (!s.WaitFor(complete[p], kTimeout))
-        throw std::runtime_error(programs[p].executable + " did not show its first screen again");
+      Session s(options);
+      for (std::size_t k = 0; k < screens[p].size(); ++k) {
+        if (!s.WaitFor(screens[p][k], kTimeout))
+          throw std::runtime_error(options.executable + " did not show its first screens again:\n" + Text(s.Screen()));
+        if (k < programs[p].keys.size()) Take(s, programs[p].keys[k]);
+      }
       samples[p].seconds.push_back(Since(start));
       if (samples[p].example.empty()) samples[p].example = s.OutputFrom(0);
       samples[p].bytes.push_back(s.Model().BytesFed());
-      samples[p].least.push_back(LeastBytesBetween(blank.Take(), complete[p], Pen{}, 1, 1).bytes);
+      samples[p].floor.push_back(ChangedCellBytes(ScreenModel(options.rows, options.columns).Take(), screens[p].back()));
     }
   }
   return samples;
 }
 
-std::vector<Step> Repeat(const Step& step, int times) { return std::vector<Step>(static_cast<std::size_t>(times), step); }
-
 namespace {
-
-void Press(Session& session, const Step& step) {
-  if (step.text.empty()) session.Press(step.key);
-  else session.Send(step.text);
-}
 
 std::vector<Snapshot> Learn(Session& session, const std::vector<Step>& cycle) {
   session.Settle(kLearnQuiet);
   const Snapshot start = session.Screen();
   std::vector<Snapshot> targets;
   for (const Step& step : cycle) {
-    Press(session, step);
+    Take(session, step);
     session.Settle(kLearnQuiet);
     targets.push_back(session.Screen());
   }
@@ -82,12 +86,9 @@ std::vector<Snapshot> Learn(Session& session, const std::vector<Step>& cycle) {
 
 void TimeStep(Session& session, const Step& step, const Snapshot& target, Samples& samples) {
   const Snapshot before = session.Screen();
-  const Pen pen = session.Model().CurrentPen();
-  int row = 0, column = 0;
-  session.Model().Cursor(row, column);
   const std::size_t mark = session.Model().BytesFed();
   const auto sent = Clock::now();
-  Press(session, step);
+  Take(session, step);
   if (!session.WaitFor(target, kTimeout))
     throw std::runtime_error("a key did not lead to its screen:\n" + Text(session.Screen()));
   const double latency = Since(sent);
@@ -98,7 +99,7 @@ void TimeStep(Session& session, const Step& step, const Snapshot& target, Sample
   if (samples.example.empty()) samples.example = session.OutputFrom(mark);
   samples.seconds.push_back(latency);
   samples.bytes.push_back(session.Model().BytesFed() - mark);
-  samples.least.push_back(LeastBytesBetween(before, target, pen, row, column).bytes);
+  samples.floor.push_back(ChangedCellBytes(before, target));
 }
 
 }  // namespace
@@ -120,10 +121,10 @@ std::vector<Samples> KeyLatency(const std::vector<KeyRun>& runs, int cycles) {
 
 std::vector<Idle> IdleCost(const std::vector<Session*>& sessions, double seconds) {
   for (Session* s : sessions) s->Settle(0.2);
-  std::vector<double> cpu;
+  std::vector<long long> cpu;
   std::vector<long> sleeps;
   for (Session* s : sessions) {
-    cpu.push_back(CpuSeconds(s->Pid()));
+    cpu.push_back(CpuNanoseconds(s->Pid()));
     sleeps.push_back(Sleeps(s->Pid()));
   }
   const auto start = Clock::now();
@@ -133,7 +134,9 @@ std::vector<Idle> IdleCost(const std::vector<Session*>& sessions, double seconds
   std::vector<Idle> idle;
   for (std::size_t i = 0; i < sessions.size(); ++i) {
     const pid_t pid = sessions[i]->Pid();
-    idle.push_back({(CpuSeconds(pid) - cpu[i]) / wall, static_cast<double>(Sleeps(pid) - sleeps[i]) / wall});
+    const long long now = CpuNanoseconds(pid);
+    idle.push_back({cpu[i] < 0 || now < 0 ? -1 : now - cpu[i], wall,
+                    static_cast<double>(Sleeps(pid) - sleeps[i]) / wall});
   }
   return idle;
 }

@@ -1,30 +1,31 @@
-// Whole-program figures of jdesk side by side with the programs a user would
-// otherwise run for the same kind of screen, in the same run: dialog for a
-// menu, less for a document. Everything runs in 80x25 pseudo-terminals read
-// through libvterm (TERM=xterm-256color, COLORTERM=truecolor, UTF-8).
+// Whole-program figures of jdesk beside the programs a user would otherwise
+// run for the same kind of screen, in one run: dialog and whiptail for a
+// menu, less for a document, and optionally another build of jdesk. All run
+// in 80x25 pseudo-terminals with the same TERM, read through libvterm, once
+// without COLORTERM (256 colours) and once with COLORTERM=truecolor.
 //
-//   whole_program [--quick] [--show-bytes] [--idle SECONDS] [--jdesk PATH]
+//   whole_program [--quick] [--previous PATH] [--jdesk PATH] [--idle SECONDS]
+//                 [--no-pinning] [--show-bytes]
 //
-// --quick takes fewer samples; --show-bytes also prints what each program
-// wrote for one key of each figure; --jdesk measures another build of jdesk
-// (its data files are still the build directory's).
+// --previous runs another jdesk (a build of an earlier commit) beside this
+// one; --jdesk replaces this one. Both find their data files in the build
+// directory. --quick takes fewer samples; --show-bytes also prints what each
+// program wrote for the first key of each figure.
 //
-// Exit status 1 when jdesk misses a goal: a highlight move within 1.5 times
-// the least bytes, idle CPU under 1% of a core, every key-to-screen median
-// under 5 ms. Figures behind the peer's, and times above it by less than
-// the run can tell, are listed after the goals.
+// Exit status 1 when a check fails (see report.cpp), 2 when the run could
+// not be made.
 #include <sched.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <optional>
+#include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "bench/program/figures.h"
 #include "bench/program/peers.h"
 #include "bench/program/report.h"
 
@@ -33,171 +34,133 @@ namespace {
 using namespace bench;
 
 struct Counts {
-  int startRuns = 20, menuCycles = 9, cardCycles = 60, scrollLines = 99, scrollCycles = 2;
+  int startRuns = 20;
+  std::array<int, kScenes> cycles = {9, 4, 60};  // 198 highlight moves (216 for the peers), 196 scrolls, 60 cards
   double idleSeconds = 10;
 };
 
-// jdesk from its start to the main menu.
-void ToMainMenu(Session& s) {
-  s.Settle(0.3, 10);
-  s.Send(" ");
-  s.Settle(0.3, 10);
+// Every figure of the programs in one colour depth.
+Column Measure(const std::vector<Program>& programs, const Counts& n, bool truecolour) {
+  const char* depth = truecolour ? "truecolour" : "256 colours";
+  Column column;
+  std::fprintf(stderr, "%s: start-up ...\n", depth);
+  std::vector<Start> starts;
+  for (const Program& p : programs) starts.push_back({WithColours(p.options, truecolour), p.start});
+  column.start = StartUp(starts, n.startRuns);
+
+  // One scene at a time, so that the memory of a program is not shared
+  // with other copies of it: jdesk is linked statically, and the pages of
+  // its program would be shared among its sessions of other scenes.
+  for (int scene = 0; scene < kScenes; ++scene) {
+    std::fprintf(stderr, "%s: scene %d of %d, idle for %.0f s at its end ...\n", depth, scene + 1, int{kScenes},
+                 n.idleSeconds);
+    const auto s = static_cast<std::size_t>(scene);
+    std::vector<std::unique_ptr<Session>> sessions;
+    std::vector<KeyRun> runs;
+    std::vector<std::size_t> in;
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+      const Part& part = programs[p].parts[s];
+      if (!part.in) continue;
+      sessions.push_back(std::make_unique<Session>(WithColours(programs[p].options, truecolour)));
+      Session& session = *sessions.back();
+      session.Settle(0.3, 10);
+      std::vector<Step> reach = programs[p].start;
+      reach.insert(reach.end(), part.reach.begin(), part.reach.end());
+      for (const Step& step : reach) {
+        Take(session, step);
+        session.Settle(0.3);
+      }
+      runs.push_back({&session, part.cycle});
+      in.push_back(p);
+    }
+    const std::vector<Samples> keys = KeyLatency(runs, n.cycles[s]);
+    std::vector<Session*> idle;
+    for (const KeyRun& run : runs) idle.push_back(run.session);
+    const std::vector<Idle> cost = IdleCost(idle, n.idleSeconds);
+    column.scenes[s].resize(programs.size());
+    for (std::size_t k = 0; k < in.size(); ++k)
+      column.scenes[s][in[k]] = {keys[k], cost[k], MemoryOf(idle[k]->Pid())};
+  }
+  return column;
 }
 
-// The driver on one CPU and every program on another, the last two the
-// driver may use: each program then wakes on the same core, and the
-// driver, which waits for a screen by polling without pause, never takes
-// that core from them. Empty when fewer than two are allowed.
-bool ChooseCpus(int& driver, int& programs) {
+// The driver on one CPU and every program on another, the last two it may
+// use: each program then wakes on the same core (on a virtual machine the
+// cost of waking one differs from core to core by tens of microseconds),
+// and the driver, which waits for a screen by polling without pause, never
+// takes that core from them. False when fewer than two are allowed.
+bool Pin(std::string& where) {
   cpu_set_t allowed;
   if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
   std::vector<int> cpus;
   for (int c = 0; c < CPU_SETSIZE; ++c)
     if (CPU_ISSET(c, &allowed)) cpus.push_back(c);
   if (cpus.size() < 2) return false;
-  driver = cpus[cpus.size() - 2];
-  programs = cpus.back();
+  cpu_set_t driver;
+  CPU_ZERO(&driver);
+  CPU_SET(cpus[cpus.size() - 2], &driver);
+  if (::sched_setaffinity(0, sizeof driver, &driver) != 0) return false;
+  RunProgramsOn(cpus.back());
+  where = "; the driver on CPU " + std::to_string(cpus[cpus.size() - 2]) + ", the programs on CPU " +
+          std::to_string(cpus.back());
   return true;
 }
 
-void PinTo(int cpu) {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  CPU_SET(cpu, &set);
-  if (::sched_setaffinity(0, sizeof set, &set) != 0) std::perror("whole_program: sched_setaffinity");
-}
-
-std::string CpuModel() {
+std::string Machine() {
   std::ifstream in("/proc/cpuinfo");
-  std::string line;
+  std::string line, model = "an unknown CPU";
   while (std::getline(in, line))
-    if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
-  return "unknown CPU";
+    if (line.rfind("model name", 0) == 0) {
+      model = line.substr(line.find(':') + 2);
+      break;
+    }
+  return model + ", " + std::to_string(::sysconf(_SC_NPROCESSORS_ONLN)) + " CPUs";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Counts n;
-  bool showBytes = false;
-  bool pin = true;
-  std::string jdeskPath = JDESK_EXECUTABLE;
+  bool showBytes = false, pin = true;
+  std::string jdesk = JDESK_EXECUTABLE, previous;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--quick") == 0) n = {5, 2, 10, 30, 1, 3};
-    else if (std::strcmp(argv[i], "--show-bytes") == 0) showBytes = true;
-    else if (std::strcmp(argv[i], "--jdesk") == 0 && i + 1 < argc) jdeskPath = argv[++i];
-    else if (std::strcmp(argv[i], "--idle") == 0 && i + 1 < argc) n.idleSeconds = std::atof(argv[++i]);
+    const bool more = i + 1 < argc;
+    if (std::strcmp(argv[i], "--quick") == 0) n = {5, {2, 1, 10}, 3};
+    else if (std::strcmp(argv[i], "--previous") == 0 && more) previous = argv[++i];
+    else if (std::strcmp(argv[i], "--jdesk") == 0 && more) jdesk = argv[++i];
+    else if (std::strcmp(argv[i], "--idle") == 0 && more) n.idleSeconds = std::atof(argv[++i]);
     else if (std::strcmp(argv[i], "--no-pinning") == 0) pin = false;
+    else if (std::strcmp(argv[i], "--show-bytes") == 0) showBytes = true;
     else {
       std::fprintf(stderr,
-                   "usage: whole_program [--quick] [--show-bytes] [--idle SECONDS] [--jdesk PATH] [--no-pinning]\n");
+                   "usage: whole_program [--quick] [--previous PATH] [--jdesk PATH] [--idle SECONDS] "
+                   "[--no-pinning] [--show-bytes]\n");
       return 2;
     }
   }
-  int driverCpu = -1, programCpu = -1;
-  if (pin && ChooseCpus(driverCpu, programCpu)) {
-    PinTo(driverCpu);
-    RunProgramsOn(programCpu);
-  }
-  const std::string dataDir = JDESK_BINARY_DIR;
-  const std::string document = dataDir + "/JDESK.DOC";
-  const Peer dialog = FindPeer("dialog");
-  const Peer less = FindPeer("less");
-  const bool haveDialog = !dialog.path.empty(), haveLess = !less.path.empty();
-  e2e::Options jdeskOptions = JdeskOptions(dataDir);
-  jdeskOptions.executable = jdeskPath;
-
+  for (const std::string& path : {jdesk, previous})
+    if (!path.empty() && ::access(path.c_str(), X_OK) != 0) {
+      std::fprintf(stderr, "whole_program: %s is not a program that can be run\n", path.c_str());
+      return 2;
+    }
   Report report;
-  report.machine = CpuModel() + ", " + std::to_string(std::thread::hardware_concurrency()) + " CPUs";
-  if (programCpu >= 0)
-    report.machine += "; the driver on CPU " + std::to_string(driverCpu) + ", every program on CPU " +
-                      std::to_string(programCpu);
-  report.jdesk = jdeskPath;
-  report.dialog = dialog.version;
-  report.less = less.version;
+  report.machine = Machine();
+  std::string where;
+  if (pin && Pin(where)) report.machine += where;
+  report.idleSeconds = n.idleSeconds;
+
+  const std::string dataDir = JDESK_BINARY_DIR;
+  report.programs.push_back(Jdesk(Program::ThisBuild, "jdesk", jdesk, dataDir));
+  if (!previous.empty()) report.programs.push_back(Jdesk(Program::OtherBuild, "previous", previous, dataDir));
+  for (const std::optional<Program>& peer : {Dialog(), Whiptail(), Less(dataDir + "/JDESK.DOC")})
+    if (peer) report.programs.push_back(*peer);
   try {
-    std::fprintf(stderr, "start-up ...\n");
-    std::vector<e2e::Options> programs = {jdeskOptions};
-    if (haveDialog) programs.push_back(DialogMenuOptions(dialog));
-    if (haveLess) programs.push_back(LessOptions(less, document));
-    const std::vector<Samples> start = StartUp(programs, n.startRuns);
-    report.jdeskStart = start[0];
-    if (haveDialog) report.dialogStart = start[1];
-    if (haveLess) report.lessStart = start.back();
-
-    std::fprintf(stderr, "highlight moves ...\n");
-    Session notice(jdeskOptions);
-    notice.Settle(0.3, 10);
-    Session menu(jdeskOptions);
-    ToMainMenu(menu);
-    std::vector<Step> moves = Repeat(Timed(Key::Down), 11);  // item 1 to QUIT, past the separator
-    for (const Step& s : Repeat(Timed(Key::Up), 11)) moves.push_back(s);
-    std::vector<KeyRun> menus = {{&menu, moves}};
-    std::optional<Session> dialogMenu;
-    if (haveDialog) {
-      dialogMenu.emplace(DialogMenuOptions(dialog));
-      dialogMenu->Settle(0.3, 10);
-      std::vector<Step> dialogMoves = Repeat(Timed(Key::Down), 12);
-      for (const Step& s : Repeat(Timed(Key::Up), 12)) dialogMoves.push_back(s);
-      menus.push_back({&*dialogMenu, dialogMoves});
-    }
-    const std::vector<Samples> moved = KeyLatency(menus, n.menuCycles);
-    report.jdeskMove = moved[0];
-    if (haveDialog) report.dialogMove = moved[1];
-
-    std::fprintf(stderr, "card screens ...\n");
-    Session card(jdeskOptions);
-    ToMainMenu(card);
-    card.Send("s");  // the serial cards sub menu
-    card.Settle(0.3);
-    report.jdeskCard = KeyLatency({{&card, {Timed(Key::Enter), Untimed(Key::Esc)}}}, n.cardCycles)[0];
-    card.Press(Key::Enter);  // stays on the card screen for the idle figure
-
-    std::fprintf(stderr, "scrolling ...\n");
-    Session viewer(jdeskOptions);
-    ToMainMenu(viewer);
-    viewer.Send("r");  // READ JUMPERDESK DOCUMENTATION
-    viewer.Settle(0.3);
-    std::vector<Step> scroll = Repeat(Timed(Key::Down), n.scrollLines);
-    scroll.push_back(Untimed(Key::Home));
-    std::vector<KeyRun> scrolls = {{&viewer, scroll}};
-    std::optional<Session> pager;
-    if (haveLess) {
-      pager.emplace(LessOptions(less, document));
-      pager->Settle(0.3, 10);
-      pager->Press(Key::Down);  // past the first prompt (the file's name) to the one it keeps
-      pager->Send("g");
-      pager->Settle(0.3);
-      scroll.back() = Untimed(Key::Home, "g");
-      scrolls.push_back({&*pager, scroll});
-    }
-    const std::vector<Samples> scrolled = KeyLatency(scrolls, n.scrollCycles);
-    report.jdeskScroll = scrolled[0];
-    if (haveLess) report.lessScroll = scrolled[1];
-
-    std::fprintf(stderr, "idle for %.0f s ...\n", n.idleSeconds);
-    std::vector<Session*> idle = {&notice, &menu, &card, &viewer};
-    if (dialogMenu) idle.push_back(&*dialogMenu);
-    if (pager) idle.push_back(&*pager);
-    const std::vector<Idle> cost = IdleCost(idle, n.idleSeconds);
-    report.idleSeconds = n.idleSeconds;
-    report.jdeskIdleNotice = cost[0];
-    report.jdeskIdleMenu = cost[1];
-    report.jdeskIdleCard = cost[2];
-    report.jdeskIdleViewer = cost[3];
-    if (dialogMenu) report.dialogIdle = cost[4];
-    if (pager) report.lessIdle = cost.back();
-
-    report.jdeskRssMenu = PeakResidentKiB(menu.Pid());
-    report.jdeskRssCard = PeakResidentKiB(card.Pid());
-    report.jdeskRssViewer = PeakResidentKiB(viewer.Pid());
-    if (dialogMenu) report.dialogRss = PeakResidentKiB(dialogMenu->Pid());
-    if (pager) report.lessRss = PeakResidentKiB(pager->Pid());
+    report.columns = {Measure(report.programs, n, false), Measure(report.programs, n, true)};
   } catch (const std::exception& e) {
     std::fprintf(stderr, "whole_program: %s\n", e.what());
     return 2;
   }
-  const bool ok = Print(report, haveDialog, haveLess);
+  const bool ok = Print(report);
   if (showBytes) PrintExamples(report);
   return ok ? 0 : 1;
 }

@@ -2,27 +2,53 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 
 namespace bench {
 namespace {
 
+int programCpu = -1;
+
 std::string FirstLine(const std::string& command) {
   std::string line;
   if (FILE* p = ::popen(command.c_str(), "r")) {
-    std::array<char, 256> buffer{};
-    if (std::fgets(buffer.data(), buffer.size(), p) != nullptr) line = buffer.data();
+    char buffer[256];
+    if (std::fgets(buffer, sizeof buffer, p) != nullptr) line = buffer;
     ::pclose(p);
   }
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
   return line;
 }
 
+// `program` from PATH; when it is missing and we are root, the Debian
+// package of the same name is installed first.
+std::optional<Program> Find(const std::string& program) {
+  std::string path = e2e::OnPath(program);
+  if (path.empty() && ::geteuid() == 0 && !e2e::OnPath("apt-get").empty()) {
+    std::fprintf(stderr, "%s is missing: installing the Debian package %s\n", program.c_str(), program.c_str());
+    const std::string install = "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq " + program + " >/dev/null";
+    if (std::system(install.c_str()) != 0)
+      (void)std::system(("DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null && " + install).c_str());
+    path = e2e::OnPath(program);
+  }
+  if (path.empty()) {
+    std::fprintf(stderr, "%s is not installed (apt-get install %s as root): its figures are left out\n",
+                 program.c_str(), program.c_str());
+    return std::nullopt;
+  }
+  Program p;
+  p.name = program;
+  p.version = FirstLine(path + " --version 2>&1");
+  if (p.version.rfind("Version: ", 0) == 0) p.version = program + " " + p.version.substr(9);  // dialog's
+  p.options.executable = path;
+  p.options.cpu = programCpu;
+  return p;
+}
+
 // jdesk's main menu, item by item with its help line; the separator row
-// becomes an item drawn as a line, since a dialog menu has no separators.
-constexpr std::array<std::array<const char*, 2>, 13> kMainMenu = {{
+// becomes an item drawn as a line, since these menus have no separators.
+constexpr const char* kMainMenu[13][2] = {
     {"IDE MULTI I/O CARDS...", "Go To IDE Multi I/O Sub Menu for Detailed Card Info"},
     {"MULTI I/O CARDS w/o IDE or FDC...", "Go To Multi I/O Sub Menu for Detailed Card Info"},
     {"FDC AND IDE ONLY CARDS...", "Go To FDC and IDE Only Sub Menu for Detailed Card Info"},
@@ -36,64 +62,84 @@ constexpr std::array<std::array<const char*, 2>, 13> kMainMenu = {{
     {"READ JUMPERDESK DOCUMENTATION", "Display Jumperdesk Documentation on Screen"},
     {"PRINT JUMPERDESK DOCUMENTATION TO LPT1:", "Print Jumperdesk Documentation to Printer"},
     {"QUIT", "Exit the Program and Return to DOS"},
-}};
+};
 
-}  // namespace
-
-Peer FindPeer(const std::string& program) {
-  Peer peer{program, e2e::OnPath(program), ""};
-  if (peer.path.empty() && ::geteuid() == 0 && !e2e::OnPath("apt-get").empty()) {
-    std::fprintf(stderr, "%s is missing: installing the Debian package %s\n", program.c_str(), program.c_str());
-    const std::string install = "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq " + program + " >/dev/null";
-    if (std::system(install.c_str()) != 0)
-      (void)std::system(("DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null && " + install).c_str());
-    peer.path = e2e::OnPath(program);
-  }
-  if (peer.path.empty()) {
-    std::fprintf(stderr, "%s is not installed (apt-get install %s as root): its figures are skipped\n",
-                 program.c_str(), program.c_str());
-    return peer;
-  }
-  peer.version = FirstLine(peer.path + " --version 2>&1");
-  if (peer.version.rfind("Version: ", 0) == 0) peer.version = program + " " + peer.version.substr(9);  // dialog's
-  return peer;
+// A menu's highlight from the first item to the last and back.
+std::vector<Step> DownAndUp(int moves) {
+  std::vector<Step> keys = Repeat(Timed(Key::Down), moves);
+  for (const Step& s : Repeat(Timed(Key::Up), moves)) keys.push_back(s);
+  return keys;
 }
 
-namespace {
-int programCpu = -1;
+// 49 lines down the document, then back to its top untimed with `home`.
+std::vector<Step> Scroll(const Step& home) {
+  std::vector<Step> keys = Repeat(Timed(Key::Down), 49);
+  keys.push_back(home);
+  return keys;
+}
+
+// dialog and whiptail: the same menu box, 20 rows of 60 columns.
+std::optional<Program> MenuPeer(const std::string& program, std::vector<std::string> arguments, bool helpLines) {
+  std::optional<Program> p = Find(program);
+  if (!p) return p;
+  arguments.insert(arguments.end(), {"--title", " JUMPERDESK MAIN MENU ", "--menu", "", "20", "60", "13"});
+  int tag = 1;
+  for (const auto& [item, help] : kMainMenu) {
+    arguments.insert(arguments.end(), {std::to_string(tag++), item});
+    if (helpLines) arguments.push_back(help);
+  }
+  p->options.arguments = arguments;
+  p->firstScreen = "its menu";
+  p->parts[kMenu] = {true, {}, DownAndUp(12)};  // 13 items, the line among them
+  return p;
+}
+
 }  // namespace
 
 void RunProgramsOn(int cpu) { programCpu = cpu; }
 
-e2e::Options JdeskOptions(const std::string& dataDir) {
-  e2e::Options o;
-  o.cpu = programCpu;
-  o.executable = JDESK_EXECUTABLE;
-  o.workingDirectory = dataDir;
-  return o;
+Program Jdesk(Program::Kind kind, const std::string& name, const std::string& path, const std::string& dataDir) {
+  Program p;
+  p.kind = kind;
+  p.name = name;
+  p.version = path;
+  p.options.executable = path;
+  p.options.workingDirectory = dataDir;
+  p.options.cpu = programCpu;
+  p.start = {Typed(" ")};  // any key ends the opening notice
+  p.firstScreen = "the opening notice, a key, the main menu";
+  p.parts[kMenu] = {true, {}, DownAndUp(11)};  // 12 items; the bar passes over the separator
+  p.parts[kDocument] = {true, {Typed("r")}, Scroll(Untimed(Key::Home))};  // READ JUMPERDESK DOCUMENTATION
+  // The serial cards' menu, Enter on its first card; the cycle leaves the
+  // program on the card screen for the idle figures.
+  p.parts[kCard] = {true, {Typed("s"), Untimed(Key::Enter)}, {Untimed(Key::Esc), Timed(Key::Enter)}};
+  return p;
 }
 
-e2e::Options DialogMenuOptions(const Peer& dialog) {
-  e2e::Options o;
-  o.cpu = programCpu;
-  o.executable = dialog.path;
-  o.arguments = {"--no-tags", "--item-help", "--title", " JUMPERDESK MAIN MENU ", "--menu", "", "20", "60", "13"};
-  int tag = 1;
-  for (const auto& [item, help] : kMainMenu) {
-    o.arguments.push_back(std::to_string(tag++));
-    o.arguments.push_back(item);
-    o.arguments.push_back(help);
-  }
-  o.environment = {"DIALOGRC=/dev/null"};  // the built-in colours, whatever the user's setup
-  return o;
+std::optional<Program> Dialog() {
+  std::optional<Program> p = MenuPeer("dialog", {"--no-tags", "--item-help"}, true);
+  if (p) p->options.environment = {"DIALOGRC=/dev/null"};  // the built-in colours, whatever the user's set-up
+  return p;
 }
 
-e2e::Options LessOptions(const Peer& less, const std::string& document) {
-  e2e::Options o;
-  o.cpu = programCpu;
-  o.executable = less.path;
-  o.arguments = {document};
-  o.environment = {"LESSHISTFILE=-", "LESS", "LESSOPEN", "LESSCLOSE", "LESSKEY"};  // plain less, no history file
+std::optional<Program> Whiptail() {
+  return MenuPeer("whiptail", {"--notags"}, false);  // it has no help lines
+}
+
+std::optional<Program> Less(const std::string& document) {
+  std::optional<Program> p = Find("less");
+  if (!p) return p;
+  p->options.arguments = {document};
+  p->options.environment = {"LESSHISTFILE=-"};  // no history file (the harness passes no LESS variables)
+  p->firstScreen = "the first page of JDESK.DOC";
+  // Past the first prompt (the file's name) to the one it keeps.
+  p->parts[kDocument] = {true, {Untimed(Key::Down), Typed("g")}, Scroll(Typed("g"))};
+  return p;
+}
+
+e2e::Options WithColours(const e2e::Options& options, bool truecolour) {
+  e2e::Options o = options;
+  o.environment.push_back(truecolour ? "COLORTERM=truecolor" : "COLORTERM");  // a bare name removes it
   return o;
 }
 

@@ -1,29 +1,41 @@
-// The figures of one run and their table: jdesk's beside each peer's, with
-// the ratio jdesk / peer, then the goals and whether jdesk meets them.
+// The figures of one run, printed as tables with both colour columns side
+// by side and the ratio jdesk / each other program, then the checks.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "bench/program/figures.h"
+#include "bench/program/peers.h"
+#include "bench/program/process.h"
 
 namespace bench {
 
-struct Report {
-  std::string machine, jdesk, dialog, less;
-  Samples jdeskStart, dialogStart, lessStart;
-  Samples jdeskMove, dialogMove;
-  Samples jdeskCard;
-  Samples jdeskScroll, lessScroll;
-  double idleSeconds = 0;
-  Idle jdeskIdleNotice, jdeskIdleMenu, jdeskIdleCard, jdeskIdleViewer, dialogIdle, lessIdle;
-  long jdeskRssMenu = 0, jdeskRssCard = 0, jdeskRssViewer = 0, dialogRss = 0, lessRss = 0;
+struct SceneFigures {
+  Samples keys;
+  Idle idle;      // afterwards, on the scene's screen
+  Memory memory;  // after the keys and the idle stretch
 };
 
-// Prints the tables and the goals to standard output; true when jdesk
-// meets the hard ones (bytes of a highlight move, idle CPU, key-to-screen
-// medians). Figures behind a peer's are listed, not judged.
-bool Print(const Report& r, bool haveDialog, bool haveLess);
-// The bytes of one key (or start-up) of each figure, escaped.
+// Every figure of one colour depth, by program (the index in
+// Report::programs); a scene has figures only for the programs in it.
+struct Column {
+  std::vector<Samples> start;
+  std::array<std::vector<SceneFigures>, kScenes> scenes;
+};
+
+struct Report {
+  std::string machine;
+  std::vector<Program> programs;  // the first is this build of jdesk
+  std::array<Column, 2> columns;  // 256 colours, truecolour
+  double idleSeconds = 0;
+};
+
+// Prints the tables and the checks to standard output; true when no check
+// fails (a check that needs a program the run lacks is passed over).
+bool Print(const Report& r);
+// The bytes of the first key (or start-up) of each figure, escaped.
 void PrintExamples(const Report& r);
 
 }  // namespace bench

@@ -68,43 +68,16 @@ Snapshot ScreenModel::Take() const {
       cell.pen.blink = v.attrs.blink != 0;
       cell.pen.reverse = v.attrs.reverse != 0;
       cell.pen.strike = v.attrs.strike != 0;
-      if (IsBlank(cell) && OnlyBackgroundShows(cell.pen)) cell.pen = Pen{Colour{}, cell.pen.bg};
+      const bool onlyBackgroundShows = !cell.pen.underline && !cell.pen.reverse && !cell.pen.strike;
+      if (cell.ch == U' ' && onlyBackgroundShows) cell.pen = Pen{Colour{}, cell.pen.bg};
     }
   }
   return s;
 }
 
-Pen ScreenModel::CurrentPen() const {
-  const VTermState* state = vterm_obtain_state(vt_);
-  VTermValue v{};
-  Pen pen;
-  auto flag = [&](VTermAttr attr) {
-    vterm_state_get_penattr(state, attr, &v);
-    return attr == VTERM_ATTR_UNDERLINE ? v.number != 0 : v.boolean != 0;
-  };
-  pen.bold = flag(VTERM_ATTR_BOLD);
-  pen.underline = flag(VTERM_ATTR_UNDERLINE);
-  pen.italic = flag(VTERM_ATTR_ITALIC);
-  pen.blink = flag(VTERM_ATTR_BLINK);
-  pen.reverse = flag(VTERM_ATTR_REVERSE);
-  pen.strike = flag(VTERM_ATTR_STRIKE);
-  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &v);
-  pen.fg = FromVterm(v.color, false);
-  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &v);
-  pen.bg = FromVterm(v.color, true);
-  return pen;
-}
-
-void ScreenModel::Cursor(int& row, int& column) const {
-  VTermPos pos{};
-  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
-  row = pos.row + 1;
-  column = pos.col + 1;
-}
-
 std::string ScreenModel::KeyBytes(Key key) {
-  static constexpr VTermKey kKeys[] = {VTERM_KEY_UP,     VTERM_KEY_DOWN,     VTERM_KEY_HOME,  VTERM_KEY_END,
-                                       VTERM_KEY_PAGEUP, VTERM_KEY_PAGEDOWN, VTERM_KEY_ENTER, VTERM_KEY_ESCAPE};
+  static constexpr VTermKey kKeys[] = {VTERM_KEY_UP, VTERM_KEY_DOWN, VTERM_KEY_HOME, VTERM_KEY_ENTER,
+                                       VTERM_KEY_ESCAPE};
   keyOut_.clear();
   vterm_keyboard_key(vt_, kKeys[static_cast<int>(key)], VTERM_MOD_NONE);
   std::string bytes = keyOut_;
@@ -112,19 +85,16 @@ std::string ScreenModel::KeyBytes(Key key) {
   return bytes;
 }
 
-bool OnlyBackgroundShows(const Pen& pen) { return !pen.underline && !pen.reverse && !pen.strike; }
-
-bool IsBlank(const Cell& cell) { return cell.ch == U' '; }
-
-bool LooksLike(const Pen& pen, const Cell& cell) {
-  if (IsBlank(cell) && OnlyBackgroundShows(cell.pen)) return OnlyBackgroundShows(pen) && pen.bg == cell.pen.bg;
-  return pen == cell.pen;
-}
-
-std::size_t Utf8Length(char32_t ch) {
-  std::string s;
-  cp437::AppendUtf8(s, ch);
-  return s.size();
+std::size_t ChangedCellBytes(const Snapshot& before, const Snapshot& after) {
+  std::size_t bytes = 0;
+  std::string glyph;
+  for (std::size_t i = 0; i < after.cells.size(); ++i) {
+    if (i < before.cells.size() && after.cells[i] == before.cells[i]) continue;
+    glyph.clear();
+    cp437::AppendUtf8(glyph, after.cells[i].ch);
+    bytes += glyph.size();
+  }
+  return bytes;
 }
 
 std::string Text(const Snapshot& s) {

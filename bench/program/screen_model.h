@@ -1,9 +1,8 @@
 // The benchmark driver's own picture of the terminal: a libvterm instance fed
 // with every byte a program writes, read back cell by cell with the exact
-// colour encoding (default, palette index or RGB) and the terminal's pen and
-// cursor, which the least-bytes estimate starts from. It also answers what
-// the terminal would send for a key in the modes the program has set
-// (cursor keys in application mode after `smkx`, as dialog and less ask).
+// colour encoding (default, palette index or RGB). It also answers what the
+// terminal would send for a key in the modes the program has set (cursor
+// keys in application mode after `smkx`, as dialog and less ask).
 #pragma once
 
 #include <cstddef>
@@ -39,11 +38,6 @@ struct Cell {
   Pen pen;
   bool operator==(const Cell&) const = default;
 };
-// Whether only the background of `pen` shows on a blank.
-bool OnlyBackgroundShows(const Pen& pen);
-bool IsBlank(const Cell& cell);
-// Whether writing a blank in `pen` makes `cell`; any cell in its own pen.
-bool LooksLike(const Pen& pen, const Cell& cell);
 
 struct Snapshot {
   int rows = 0, columns = 0;
@@ -54,7 +48,7 @@ struct Snapshot {
   bool operator==(const Snapshot&) const = default;
 };
 
-enum class Key { Up, Down, Home, End, PgUp, PgDn, Enter, Esc };
+enum class Key { Up, Down, Home, Enter, Esc };
 
 class ScreenModel {
  public:
@@ -67,8 +61,6 @@ class ScreenModel {
   std::size_t BytesFed() const { return fed_; }
 
   Snapshot Take() const;
-  Pen CurrentPen() const;
-  void Cursor(int& row, int& column) const;  // 1-based
 
   // The bytes the terminal sends for `key` in its current modes.
   std::string KeyBytes(Key key);
@@ -83,7 +75,11 @@ class ScreenModel {
   friend struct ScreenModelOutput;
 };
 
-std::size_t Utf8Length(char32_t ch);
+// The floor for the bytes that bring a terminal from `before` to `after`:
+// the UTF-8 bytes of the glyphs of the cells that look different, and
+// nothing for controls. A program that scrolls the terminal or erases
+// stretches of blanks can send less.
+std::size_t ChangedCellBytes(const Snapshot& before, const Snapshot& after);
 // The whole screen as text, for messages.
 std::string Text(const Snapshot& s);
 

@@ -1,9 +1,6 @@
 #include "bench/program/session.h"
 
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 #include <string_view>
 
 namespace bench {
@@ -51,37 +48,5 @@ bool Session::WaitFor(const Snapshot& target, double timeout) {
     Pump(0);  // one non-blocking read
   }
 }
-
-double CpuSeconds(pid_t pid) {
-  std::ifstream sched("/proc/" + std::to_string(pid) + "/schedstat");
-  long long ns = 0;
-  if (sched >> ns) return static_cast<double>(ns) / 1e9;
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::size_t close = stat.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream fields(stat.substr(close + 2));  // after "pid (name) "
-  std::string field;
-  long ticks = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i)
-    if (i == 14 || i == 15) ticks += std::stol(field);  // utime, stime
-  return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
-namespace {
-
-long StatusField(pid_t pid, const std::string& name) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
-  return 0;
-}
-
-}  // namespace
-
-long PeakResidentKiB(pid_t pid) { return StatusField(pid, "VmHWM"); }
-
-long Sleeps(pid_t pid) { return StatusField(pid, "voluntary_ctxt_switches"); }
 
 }  // namespace bench

@@ -6,7 +6,6 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <memory>
 #include <string>
 
 #include "bench/program/screen_model.h"
@@ -38,7 +37,6 @@ class Session {
   std::string OutputFrom(std::size_t mark) const { return terminal_.Output().substr(mark); }
   Snapshot Screen() const { return model_.Take(); }
   pid_t Pid() const { return terminal_.Pid(); }
-  bool Exited() const { return terminal_.Exited(); }
 
  private:
   void TakeNewOutput();
@@ -47,14 +45,5 @@ class Session {
   ScreenModel model_;
   std::size_t taken_ = 0;
 };
-
-// The process's CPU time in seconds: /proc/PID/schedstat (nanoseconds), or
-// user + system time from /proc/PID/stat (clock ticks) without it.
-double CpuSeconds(pid_t pid);
-// How often it has gone to sleep of its own accord (voluntary context
-// switches): each one is a wake-up later.
-long Sleeps(pid_t pid);
-// Its peak resident set in KiB (VmHWM of /proc/PID/status), 0 if unknown.
-long PeakResidentKiB(pid_t pid);
 
 }  // namespace bench
