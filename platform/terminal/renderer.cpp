@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 #include "platform/terminal/glyphs.h"
@@ -24,6 +25,10 @@ std::size_t CellIndex(int row, int column) {
 }
 
 const std::uint8_t* RowOf(const std::uint8_t* cells, int row) { return cells + (row - 1) * kRowBytes; }
+
+std::size_t RowHash(const std::uint8_t* cells, int row) {
+  return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(RowOf(cells, row)), kRowBytes));
+}
 
 // ---- Looks -------------------------------------------------------------------
 
@@ -84,8 +89,18 @@ struct Painter {
   const Frame& frame;
   const std::uint8_t* page;
   std::string& out;
+  // The pens of the attributes met so far in this render.
+  std::array<Pen, 256> pens{};
+  std::array<bool, 256> penKnown{};
 
-  Pen PenAt(int row, int column) const { return PenFor(page[CellIndex(row, column) + 1], frame.blinking, frame.mode); }
+  const Pen& PenOf(std::uint8_t attribute) {
+    if (!penKnown[attribute]) {
+      pens[attribute] = PenFor(attribute, frame.blinking, frame.mode);
+      penKnown[attribute] = true;
+    }
+    return pens[attribute];
+  }
+  const Pen& PenAt(int row, int column) { return PenOf(page[CellIndex(row, column) + 1]); }
 
   void SetPen(const Pen& pen) {
     AppendPenChange(out, shown.penKnown, shown.pen, pen, frame.mode);
@@ -113,7 +128,7 @@ struct Painter {
     std::string gap;
     for (int c = shown.column; c < column; ++c) {
       const std::uint8_t ch = page[CellIndex(row, c)];
-      const Pen pen = PenAt(row, c);
+      const Pen& pen = PenAt(row, c);
       if (!LooksSame(shown.pen, pen, BlankGlyph(ch, pen))) return false;
       gap += Glyph(ch, pen);
       if (gap.size() >= moveCost) return false;
@@ -179,15 +194,14 @@ struct Painter {
   // Where the terminal erases in the current background and is no wider
   // than the page, rows scrolled in come blank in the page's most frequent
   // blank attribute; returns false when there is none to use.
-  bool EraseAttribute(std::uint8_t& attribute) const {
+  bool EraseAttribute(std::uint8_t& attribute) {
     if (!frame.eraseKeepsBackground || frame.columns != pc::kColumns) return false;
     std::array<int, 256> count{};
     for (int i = 0; i < pc::kPageBytes; i += 2)
-      if (BlankGlyph(page[i], PenFor(page[i + 1], frame.blinking, frame.mode))) ++count[page[i + 1]];
+      if (page[i] == ' ' || page[i] == 0 || page[i] == 255) ++count[page[i + 1]];
     int best = -1;
     for (int a = 0; a < 256; ++a)
-      if (count[a] > 0 && BackgroundOnly(PenFor(static_cast<std::uint8_t>(a), frame.blinking, frame.mode)) &&
-          (best < 0 || count[a] > count[best]))
+      if (count[a] > (best < 0 ? 0 : count[best]) && BackgroundOnly(PenOf(static_cast<std::uint8_t>(a))))
         best = a;
     if (best < 0) return false;
     attribute = static_cast<std::uint8_t>(best);
@@ -203,22 +217,36 @@ struct Painter {
     int changed = 0;
     for (int r = 1; r <= pc::kRows; ++r) changed += (inPlace[r] = InPlace(r)) > 0;
     if (changed < 3) return;
+    // Rows are compared by a hash of their cells first. A scroll is tried
+    // only by the shifts that bring some changed row into place.
+    std::array<std::size_t, pc::kRows + 1> pageHash{}, shownHash{};
+    for (int r = 1; r <= pc::kRows; ++r) shownHash[r] = RowHash(shown.cells.data(), r);
+    auto sameAs = [&](int row, int shownRow) {
+      return shownRow >= 1 && shownRow <= pc::kRows && !shown.rowUnknown[static_cast<std::size_t>(shownRow - 1)] &&
+             pageHash[row] == shownHash[shownRow] &&
+             std::memcmp(RowOf(page, row), RowOf(shown.cells.data(), shownRow), kRowBytes) == 0;
+    };
+    std::array<bool, 2 * pc::kRows> worthTrying{};
+    bool anyShift = false;
+    for (int r = 1; r <= pc::kRows; ++r) {
+      pageHash[r] = inPlace[r] == 0 ? shownHash[r] : RowHash(page, r);
+      if (inPlace[r] == 0) continue;
+      for (int other = 1; other <= pc::kRows; ++other)
+        if (other != r && sameAs(r, other)) anyShift = worthTrying[static_cast<std::size_t>(other - r + pc::kRows)] = true;
+    }
+    if (!anyShift) return;
     std::uint8_t eraseAttribute = 0;
     const bool eraseKnown = EraseAttribute(eraseAttribute);
-    const int eraseBg = PenFor(eraseAttribute, frame.blinking, frame.mode).bg;
+    const int eraseBg = PenOf(eraseAttribute).bg;
     auto afterScroll = [&](int row) {  // cells to write once `row` has come in blank
       if (!eraseKnown) return pc::kColumns;
       int n = 0;
       for (int c = 1; c <= pc::kColumns; ++c) n += !BlankIn(page[CellIndex(row, c)], PenAt(row, c), eraseBg);
       return n;
     };
-    auto sameAs = [&](int row, int shownRow) {
-      return shownRow >= 1 && shownRow <= pc::kRows && !shown.rowUnknown[static_cast<std::size_t>(shownRow - 1)] &&
-             std::memcmp(RowOf(page, row), RowOf(shown.cells.data(), shownRow), kRowBytes) == 0;
-    };
     int bestGain = 0, top = 0, bottom = 0, by = 0;
     for (int shift = -(pc::kRows - 1); shift <= pc::kRows - 1; ++shift) {
-      if (shift == 0) continue;
+      if (!worthTrying[static_cast<std::size_t>(shift + pc::kRows)]) continue;
       for (int a = 1; a <= pc::kRows; ++a) {
         if (!sameAs(a, a + shift)) continue;
         int b = a, gain = inPlace[a] - kScrollCost - (shift > 0 ? shift : -shift);
@@ -237,7 +265,7 @@ struct Painter {
     }
     if (by == 0) return;
 
-    if (eraseKnown) SetPen(WritingPen(PenFor(eraseAttribute, frame.blinking, frame.mode), true));
+    if (eraseKnown) SetPen(WritingPen(PenOf(eraseAttribute), true));
     else if (frame.eraseKeepsBackground && !(shown.penKnown && shown.pen == Pen{})) SetPen(Pen{});
     if (shown.marginTop != top || shown.marginBottom != bottom) {
       out += "\x1b[" + std::to_string(top) + ';' + std::to_string(bottom) + 'r';
@@ -339,7 +367,7 @@ void Render(Shown& shown, const Frame& frame, std::string& out) {
     std::array<bool, pc::kColumns + 2> need{};
     for (int c = 1; c <= pc::kColumns; ++c) {
       const std::size_t i = CellIndex(r, c);
-      const Pen pen = PenFor(page[i + 1], frame.blinking, frame.mode);
+      const Pen& pen = painter.PenOf(page[i + 1]);
       if (full) need[c] = !BlankIn(page[i], pen, -1);  // after the clear, default blanks are there already
       else need[c] = unknown || shown.cells[i] != page[i] || shown.cells[i + 1] != page[i + 1] ||
                      (blinkSwitched && (page[i + 1] & 0x80));
