@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/faults.h"
 #include "platform/pc.h"
 
 namespace pc {
@@ -31,22 +32,8 @@ std::map<int, OpenEntry>& Handles() {
   return handles;
 }
 
-struct Fault {
-  FaultPoint point = FaultPoint::None;
-  int number = 0;
-  int after = 0;
-};
-Fault g_fault;
-
 void MaybeFault(FaultPoint point) {
-  if (g_fault.point != point) return;
-  if (g_fault.after > 0) {
-    --g_fault.after;
-    return;
-  }
-  const int n = g_fault.number;
-  g_fault = Fault{};
-  throw DosError(n);
+  if (const int n = DueFault(FaultService::File, point)) throw DosError(n);
 }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
@@ -398,10 +385,6 @@ std::string ReadWholeFile(const std::string& name, std::uint32_t limit) {
   }
   CloseFile(h);
   return data;
-}
-
-void InjectFileFault(FaultPoint point, int errorNumber, int afterCalls) {
-  g_fault = Fault{point, errorNumber, afterCalls};
 }
 
 }  // namespace pc

@@ -86,10 +86,4 @@ int OpenFileCount();
 // Reads a whole file (at most `limit` bytes) into a string.
 std::string ReadWholeFile(const std::string& name, std::uint32_t limit);
 
-// Test hook: the next call at that point fails with this error (Read covers
-// ReadFile and ReadLine, Search covers DirectorySearch); afterCalls calls
-// there succeed first.
-enum class FaultPoint { None, Open, Read, Write, Close, Search };
-void InjectFileFault(FaultPoint point, int errorNumber, int afterCalls = 0);
-
 }  // namespace pc

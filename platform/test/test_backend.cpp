@@ -3,6 +3,7 @@
 #include <cmath>
 #include <deque>
 
+#include "platform/faults.h"
 #include "platform/pc.h"
 
 namespace pc::test {
@@ -75,6 +76,7 @@ std::string Extended(int scan) { return std::string(1, '\0') + static_cast<char>
 void Reset(core::Adapter adapter) {
   S() = State{};
   core::ResetMachine(adapter);
+  ClearFaults();
 }
 
 void Keys(const std::string& typed) {

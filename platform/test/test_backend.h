@@ -35,7 +35,8 @@ extern const std::string F1, Home, Up, PgUp, Left, Right, End, Down, PgDn, Inser
 std::string Alt(char letter);  // Alt + A-Z by the keyboard-row table
 }  // namespace key
 
-// A fresh machine (clock 0, empty script, the given adapter, mouse installed).
+// A fresh machine (clock 0, empty script, the given adapter, mouse installed,
+// no file or printer fault pending).
 void Reset(core::Adapter adapter = core::Adapter::VgaColour);
 
 // Script steps, released in order as the virtual clock reaches them.

@@ -218,7 +218,7 @@ TEST_F(CardScreenTest, PrinterFaultFromTheBarLeadsToTheMainMenu) {
   t::Keys("s");
   t::Key(key::Enter);
   t::Keys("ppn");
-  pc::InjectPrinterFault(27);
+  faults_.Printer(pc::FaultPoint::Write, pc::err::kOutOfPaper);
   EXPECT_FALSE(Run());
   EXPECT_NE(t::RowText(13).find("PRINTER NOT READY"), std::string::npos) << apptest::Page();
 
@@ -226,7 +226,7 @@ TEST_F(CardScreenTest, PrinterFaultFromTheBarLeadsToTheMainMenu) {
   t::Keys("s");
   t::Key(key::Enter);
   t::Keys("ppn ");
-  pc::InjectPrinterFault(27);
+  faults_.Printer(pc::FaultPoint::Write, pc::err::kOutOfPaper);
   EXPECT_FALSE(Run());
   EXPECT_TRUE(Shows(2, 18, "JUMPERDESK MAIN MENU ")) << apptest::Page();
   EXPECT_EQ(pc::PrinterOpenCount(), 0);

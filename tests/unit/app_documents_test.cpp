@@ -105,14 +105,14 @@ TEST_F(DocumentsTest, AnEmptyDocumentPrintsNothingAndReturnsAtOnce) {
 // abandoned, the message shown, and the main menu follows.
 TEST_F(DocumentsTest, PrinterFailureAbandonsThePrintout) {
   apptest::WriteBytes(work_ / "JDESK.DOC", "one\r\ntwo\r\nthree\r\n");
-  pc::InjectPrinterFault(27, 1);
+  faults_.Printer(pc::FaultPoint::Write, pc::err::kOutOfPaper, 1);
   t::Keys("p");
   EXPECT_FALSE(Run());
   EXPECT_NE(t::RowText(13).find("PRINTER NOT READY"), std::string::npos);
   EXPECT_EQ(Printed(), "one\r\n");
 
   Begin();
-  pc::InjectPrinterFault(27, 1);
+  faults_.Printer(pc::FaultPoint::Write, pc::err::kOutOfPaper, 1);
   t::Keys("p");
   t::Keys(" ");
   EXPECT_FALSE(Run());

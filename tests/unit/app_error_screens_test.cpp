@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 // not a print or an export came first.
 TEST_F(ErrorScreensTest, DispatchLoopHandsAFailureToTheTrap) {
   apptest::WriteBytes(work_ / "JDESK.DOC", "one line\r\n");
-  ::setenv("JDESK_LPT1", (root_ / "no such dir" / "lp").c_str(), 1);
+  faults_.PrinterTarget(1, (root_ / "no such dir" / "lp").string());
   t::Keys("p");
   EXPECT_FALSE(Run());
   EXPECT_NE(t::RowText(13).find("DEVICE NOT PRESENT"), std::string::npos);
@@ -133,7 +133,7 @@ TEST_F(ErrorScreensTest, DispatchLoopHandsAFailureToTheTrap) {
 
 TEST_F(ErrorScreensTest, AnUnlistedErrorEndsTheProgramAfterItsMessage) {
   apptest::WriteBytes(work_ / "JDESK.DOC", "one line\r\n");
-  pc::InjectPrinterFault(24);
+  faults_.Printer(pc::FaultPoint::Write, pc::err::kDeviceTimeout);
   t::Keys("p");
   t::Keys(" ");
   t::Keys("i");  // never read: the program has ended

@@ -55,12 +55,6 @@ class PrintExportTest : public AppSession {
     for (int r = 2; r <= 25; ++r) QPrint(RowPattern(r), r, 1, 23);
     lpt1_ = root_ / "lpt1.out";
   }
-  void TearDown() override {
-    ::unsetenv("JDESK_LPT2");
-    pc::InjectPrinterFault(0);
-    pc::InjectFileFault(pc::FaultPoint::None, 0);
-    AppSession::TearDown();
-  }
   // Runs the list and the request it picks; true when it came back by itself.
   static bool Request(const std::string& keys) {
     Type(keys);
@@ -143,7 +137,7 @@ TEST_F(PrintExportTest, QuestionTakesExactlyOneKeyAndPrintingCoversIt) {
   EXPECT_FALSE(pc::CursorVisible());
   EXPECT_EQ(pc::ReadKey(), "Z");
 
-  ::setenv("JDESK_LPT2", (root_ / "lpt2.out").c_str(), 1);
+  faults_.PrinterTarget(2, (root_ / "lpt2.out").string());
   QPrint(std::string(80, '#'), 1, 1, 48);
   ASSERT_TRUE(Request(kLpt2Ibm + "n"));
   EXPECT_EQ(Screen(1, 1, 72), "Printing..." + std::string(60, ' ') + "#");
@@ -313,7 +307,7 @@ TEST_F(PrintExportTest, LeftOrRightHandsOverToTheNeighbouringTitle) {
 
 TEST_F(PrintExportTest, FailedExportLeavesTheEarlierFileAndNoPartialFile) {
   WriteBytes(work_ / "card", "earlier");
-  pc::InjectFileFault(pc::FaultPoint::Write, pc::err::kDiskFull);
+  faults_.File(pc::FaultPoint::Write, pc::err::kDiskFull);
   try {
     Request("I" + std::string("card") + key::Enter);
     FAIL() << "the error reaches the trap";
@@ -340,7 +334,7 @@ class PrintErrorTest : public PrintExportTest {
 };
 
 TEST_F(PrintErrorTest, MissingPrinterIsDeviceNotPresent) {
-  ::setenv("JDESK_LPT1", (root_ / "no-such-dir" / "lpt").c_str(), 1);
+  faults_.PrinterTarget(1, (root_ / "no-such-dir" / "lpt").string());
   Bar(kLpt1Ibm + "n");
   EXPECT_FALSE(Run(Screen::CardMenu));
   EXPECT_TRUE(ErrorWindowShows("DEVICE NOT PRESENT"));
@@ -348,7 +342,7 @@ TEST_F(PrintErrorTest, MissingPrinterIsDeviceNotPresent) {
 }
 
 TEST_F(PrintErrorTest, OutOfPaperIsPrinterNotReadyThenTheMainMenu) {
-  pc::InjectPrinterFault(pc::err::kOutOfPaper);
+  faults_.Printer(pc::FaultPoint::Write, pc::err::kOutOfPaper);
   Bar(kLpt1Ibm + "n" + " ");
   EXPECT_FALSE(Run(Screen::CardMenu));
   EXPECT_TRUE(Shows(2, 18, "JUMPERDESK MAIN MENU "));
@@ -357,28 +351,28 @@ TEST_F(PrintErrorTest, OutOfPaperIsPrinterNotReadyThenTheMainMenu) {
 }
 
 TEST_F(PrintErrorTest, OutOfPaperWindow) {
-  pc::InjectPrinterFault(pc::err::kOutOfPaper);
+  faults_.Printer(pc::FaultPoint::Write, pc::err::kOutOfPaper);
   Bar(kLpt1Ibm + "n");
   EXPECT_FALSE(Run(Screen::CardMenu));
   EXPECT_TRUE(ErrorWindowShows("PRINTER NOT READY"));
 }
 
 TEST_F(PrintErrorTest, TimeOutEndsTheProgramAfterItsMessage) {
-  pc::InjectPrinterFault(pc::err::kDeviceTimeout);
+  faults_.Printer(pc::FaultPoint::Write, pc::err::kDeviceTimeout);
   Bar(kLpt1Ibm + "n");
   EXPECT_FALSE(Run(Screen::CardMenu));
   EXPECT_TRUE(ErrorWindowShows("A type 24 Error has just occurred"));
 }
 
 TEST_F(PrintErrorTest, TimeOutMessageIsFollowedByTheProgramEnd) {
-  pc::InjectPrinterFault(pc::err::kDeviceTimeout);
+  faults_.Printer(pc::FaultPoint::Write, pc::err::kDeviceTimeout);
   Bar(kLpt1Ibm + "n" + " ");
   EXPECT_TRUE(Run(Screen::CardMenu));
   EXPECT_EQ(pc::PrinterOpenCount(), 0);
 }
 
 TEST_F(PrintErrorTest, PrinterTargetOnAFullDiskIsOutOfDiskSpace) {
-  ::setenv("JDESK_LPT1", "/dev/full", 1);
+  faults_.PrinterTarget(1, "/dev/full");
   Bar(kLpt1Ibm + "n");
   EXPECT_FALSE(Run(Screen::CardMenu));
   EXPECT_TRUE(ErrorWindowShows("Out of disk space"));
@@ -392,7 +386,7 @@ TEST_F(PrintErrorTest, PrinterTargetOnAFullDiskIsOutOfDiskSpace) {
 
 TEST_F(PrintErrorTest, ExportToAFullDiskIsOutOfDiskSpace) {
   WriteBytes(work_ / "card", "earlier");
-  pc::InjectFileFault(pc::FaultPoint::Write, pc::err::kDiskFull);
+  faults_.File(pc::FaultPoint::Write, pc::err::kDiskFull);
   Bar("I" + std::string("card") + key::Enter);
   EXPECT_FALSE(Run(Screen::CardMenu));
   EXPECT_TRUE(ErrorWindowShows("Out of disk space"));

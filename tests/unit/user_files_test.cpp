@@ -236,13 +236,7 @@ TEST_F(UserFilesTest, MemoryImageIsShownWithTheBarToFollow) {
 
 // Through the dispatch loop: the error's window, then the main menu; a user
 // file never ends the program.
-class UserFileErrorTest : public UserFilesTest {
- protected:
-  void TearDown() override {
-    pc::InjectFileFault(pc::FaultPoint::None, 0);
-    UserFilesTest::TearDown();
-  }
-};
+using UserFileErrorTest = UserFilesTest;
 
 TEST_F(UserFileErrorTest, BadMarkerShowsItsErrorThenTheMainMenu) {
   WriteBytes(work_ / "bad.bsv", MemoryImage(0x00, 0xB800, 0, 4, "abcd"));
@@ -276,7 +270,7 @@ TEST_F(UserFileErrorTest, FileThatCannotBeReadShowsItsErrorThenTheMainMenu) {
     Begin();
     t::Keys("B");
     t::Key(key::Enter);
-    pc::InjectFileFault(c.point, c.error);
+    faults_.File(c.point, c.error);
     EXPECT_FALSE(Run(Screen::UserFileMenu)) << c.message;
     EXPECT_TRUE(PageHas(c.message)) << c.message;
 
@@ -284,7 +278,7 @@ TEST_F(UserFileErrorTest, FileThatCannotBeReadShowsItsErrorThenTheMainMenu) {
     t::Keys("B");
     t::Key(key::Enter);
     t::Keys(" ");
-    pc::InjectFileFault(c.point, c.error);
+    faults_.File(c.point, c.error);
     EXPECT_FALSE(Run(Screen::UserFileMenu)) << c.message << ": the program goes on";
     EXPECT_TRUE(Shows(2, 18, "JUMPERDESK MAIN MENU ")) << c.message;
   }
