@@ -14,8 +14,11 @@ namespace {
 
 using apptest::AppSession;
 using apptest::Shows;
+using apptest::ShowsMainMenu;
+using apptest::ShowsTrapMessage;
 namespace t = pc::test;
 namespace key = pc::test::key;
+using support::Type;
 
 class ErrorScreensTest : public AppSession {};
 
@@ -120,13 +123,12 @@ TEST_F(ErrorScreensTest, DispatchLoopHandsAFailureToTheTrap) {
   faults_.PrinterTarget(1, (root_ / "no such dir" / "lp").string());
   t::Keys("p");
   EXPECT_FALSE(Run());
-  EXPECT_NE(t::RowText(13).find("DEVICE NOT PRESENT"), std::string::npos);
+  EXPECT_TRUE(ShowsTrapMessage("DEVICE NOT PRESENT"));
 
   Begin();
-  t::Keys("p");
-  t::Keys(" ");
+  Type("p ");
   EXPECT_FALSE(Run());
-  EXPECT_TRUE(Shows(2, 18, "JUMPERDESK MAIN MENU "));
+  EXPECT_TRUE(ShowsMainMenu());
   EXPECT_EQ(pc::OpenFileCount(), 0);
   EXPECT_EQ(pc::PrinterOpenCount(), 0);
 }
@@ -134,8 +136,7 @@ TEST_F(ErrorScreensTest, DispatchLoopHandsAFailureToTheTrap) {
 TEST_F(ErrorScreensTest, AnUnlistedErrorEndsTheProgramAfterItsMessage) {
   apptest::WriteBytes(work_ / "JDESK.DOC", "one line\r\n");
   faults_.Printer(pc::FaultPoint::Write, pc::err::kDeviceTimeout);
-  t::Keys("p");
-  t::Keys(" ");
+  Type("p ");
   t::Keys("i");  // never read: the program has ended
   EXPECT_TRUE(Run());
   EXPECT_TRUE(pc::KeyWaiting());

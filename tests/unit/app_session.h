@@ -20,6 +20,7 @@
 #include "platform/printer.h"
 #include "platform/test/test_backend.h"
 #include "tests/unit/support/fault_injector.h"
+#include "tests/unit/support/script.h"
 
 namespace apptest {
 

@@ -31,6 +31,7 @@ using apptest::ShowsTrapMessage;
 using apptest::WriteBytes;
 namespace t = pc::test;
 namespace key = pc::test::key;
+using support::Type;
 namespace fs = std::filesystem;
 
 class FaultEnvironmentTest : public FaultSession {
@@ -88,10 +89,7 @@ TEST_F(FaultEnvironmentTest, ExportToAReadOnlyDirectoryFailsWithItsMessageAndLea
     }
   }
   auto script = [] {
-    t::Keys("s");
-    t::Key(key::Enter);
-    t::Keys("piCARD");
-    t::Key(key::Enter);
+    Type("s" + key::Enter + "piCARD" + key::Enter);
   };
   const bool ended = MessageThenOn(script, [] { EXPECT_TRUE(ShowsTrapMessage("A type 70 Error has just occurred")); });
   EXPECT_TRUE(ended) << "permission denied is not among the listed errors";
@@ -160,13 +158,11 @@ TEST_F(FaultEnvironmentTest, UserFileReplacedByADirectoryBetweenTheListingAndThe
 }
 
 TEST_F(FaultEnvironmentTest, LibraryRemovedAfterACardWasShown) {
-  t::Keys("s");
-  t::Key(key::Enter);  // the first card
+  Type("s" + key::Enter);  // the first card
   t::Wait(0.5);
   t::Act([&] { fs::remove(work_ / "JDESK.SLB"); });
   t::Key(key::Esc);    // back to the serial menu
-  t::Key(key::Down);
-  t::Key(key::Enter);  // the next card
+  Type(key::Down + key::Enter);  // the next card
   EXPECT_FALSE(Run());
   EXPECT_TRUE(ShowsFilesMissing()) << apptest::Page();
   EXPECT_FALSE(fs::exists(work_ / "JDESK.SLB"));  // nothing is created in its place
@@ -210,9 +206,7 @@ TEST_F(FaultEnvironmentTest, HelpTextRemovedWhileTheMainMenuIsUp) {
 // ---- Printer targets that never take their bytes --------------------------------
 
 auto PrintCard = [] {
-  t::Keys("s");
-  t::Key(key::Enter);
-  t::Keys("ppn");
+  Type("s" + key::Enter + "ppn");
 };
 
 TEST_F(FaultEnvironmentTest, FifoWithoutAReaderIsADeviceNotPresent) {

@@ -28,6 +28,7 @@ using apptest::ShowsMainMenu;
 using apptest::ShowsTrapMessage;
 namespace t = pc::test;
 namespace key = pc::test::key;
+using support::Type;
 using pc::FaultPoint;
 
 // ---- What the user sees -----------------------------------------------------
@@ -166,17 +167,17 @@ class FaultTrapTest : public FaultSession, public ::testing::WithParamInterface<
  protected:
   static void ScriptPath(Path path) {
     switch (path) {
-      case Path::CardScreen: t::Keys("s"); t::Key(key::Enter); break;
-      case Path::ReadDocument: t::Keys("r"); break;
-      case Path::BarGlossary: t::Keys("s"); t::Key(key::Enter); t::Keys("g"); break;
-      case Path::PrintDocument: t::Keys("p"); break;
-      case Path::Help: t::Key(key::F1); break;
-      case Path::ListBinary: t::Keys("dB"); break;
-      case Path::BinaryFile: t::Keys("dB"); t::Key(key::Enter); break;
-      case Path::SavedFile: t::Keys("dS"); t::Key(key::Enter); break;
-      case Path::Export: t::Keys("s"); t::Key(key::Enter); t::Keys("piCARD"); t::Key(key::Enter); break;
-      case Path::PrintLpt1: t::Keys("s"); t::Key(key::Enter); t::Keys("ppn"); break;
-      case Path::PrintLpt2: t::Keys("s"); t::Key(key::Enter); t::Keys("pln"); break;
+      case Path::CardScreen: Type("s" + key::Enter); break;
+      case Path::ReadDocument: Type("r"); break;
+      case Path::BarGlossary: Type("s" + key::Enter + "g"); break;
+      case Path::PrintDocument: Type("p"); break;
+      case Path::Help: Type(key::F1); break;
+      case Path::ListBinary: Type("dB"); break;
+      case Path::BinaryFile: Type("dB" + key::Enter); break;
+      case Path::SavedFile: Type("dS" + key::Enter); break;
+      case Path::Export: Type("s" + key::Enter + "piCARD" + key::Enter); break;
+      case Path::PrintLpt1: Type("s" + key::Enter + "ppn"); break;
+      case Path::PrintLpt2: Type("s" + key::Enter + "pln"); break;
     }
   }
 

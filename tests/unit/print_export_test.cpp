@@ -13,6 +13,7 @@
 #include "platform/pc.h"
 #include "platform/printer.h"
 #include "tests/unit/app_session.h"
+#include "tests/unit/support/script.h"
 #include "toolkit/display/video.h"
 
 namespace {
@@ -20,22 +21,14 @@ namespace {
 using apptest::AppSession;
 using apptest::ReadBytes;
 using apptest::Shows;
+using apptest::ShowsMainMenu;
+using apptest::ShowsTrapMessage;
 using apptest::WriteBytes;
 namespace t = pc::test;
 namespace key = pc::test::key;
 namespace fs = std::filesystem;
-
-// Scripts a mix of plain and extended keys ("\0" + scan code).
-void Type(const std::string& keys) {
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] == '\0' && i + 1 < keys.size()) {
-      t::Key(keys.substr(i, 2));
-      ++i;
-    } else {
-      t::Key(keys.substr(i, 1));
-    }
-  }
-}
+using support::Returns;
+using support::Type;
 
 // A card screen: row r is a run of letters starting at 'A' + r, with a few
 // cells of interest placed by the tests; row 1 holds the bar.
@@ -58,12 +51,7 @@ class PrintExportTest : public AppSession {
   // Runs the list and the request it picks; true when it came back by itself.
   static bool Request(const std::string& keys) {
     Type(keys);
-    try {
-      PrintExport();
-      return true;
-    } catch (const t::ScriptEnd&) {
-      return false;
-    }
+    return Returns(PrintExport);
   }
   static std::string Screen(int r, int c1 = 1, int c2 = 80) { return t::RowText(r, c1, c2); }
   // What the channel sends for rows 2-25 of 80 printable characters each.
@@ -113,12 +101,7 @@ TEST_F(PrintExportTest, FormFeedUnlessTheAnswerIsN) {
 }
 
 TEST_F(PrintExportTest, QuestionTakesExactlyOneKeyAndPrintingCoversIt) {
-  Type(kLpt1Ibm);
-  try {
-    PrintExport();
-    FAIL() << "the question waits for a key";
-  } catch (const t::ScriptEnd&) {
-  }
+  ASSERT_FALSE(Request(kLpt1Ibm)) << "the question waits for a key";
   const std::string question = "Do you want a form feed sent to the printer? Y/N (Enter=Y)   ";
   EXPECT_TRUE(Shows(1, 1, question));
   int row = 0, col = 0, start = 0, end = 0;
@@ -240,11 +223,7 @@ TEST_F(PrintExportTest, ExportWritesRows2To25Columns1To79) {
 }
 
 TEST_F(PrintExportTest, FileNamePrompt) {
-  t::Keys("I");
-  try {
-    PrintExport();
-  } catch (const t::ScriptEnd&) {
-  }
+  ASSERT_FALSE(Request("I")) << "the prompt waits for a name";
   const std::string prompt = " Please Enter a File Name (max 8 char):";
   std::string shown = prompt + std::string(80 - prompt.size() - 9, ' ') + "ESC=EXIT ";
   shown.replace(40, 8, std::string(8, '\xB0'));  // the empty field over the blanks
@@ -326,18 +305,13 @@ class PrintErrorTest : public PrintExportTest {
  protected:
   // P on the bar opens the list; then the request's keys.
   static void Bar(const std::string& keys) { Type("P" + keys); }
-  static bool ErrorWindowShows(const std::string& message) {
-    for (int r = 1; r <= 25; ++r)
-      if (t::RowText(r).find(message) != std::string::npos) return true;
-    return false;
-  }
 };
 
 TEST_F(PrintErrorTest, MissingPrinterIsDeviceNotPresent) {
   faults_.PrinterTarget(1, (root_ / "no-such-dir" / "lpt").string());
   Bar(kLpt1Ibm + "n");
   EXPECT_FALSE(Run(Screen::CardMenu));
-  EXPECT_TRUE(ErrorWindowShows("DEVICE NOT PRESENT"));
+  EXPECT_TRUE(ShowsTrapMessage("DEVICE NOT PRESENT"));
   ExpectRequestOver();
 }
 
@@ -345,7 +319,7 @@ TEST_F(PrintErrorTest, OutOfPaperIsPrinterNotReadyThenTheMainMenu) {
   faults_.Printer(pc::FaultPoint::Write, pc::err::kOutOfPaper);
   Bar(kLpt1Ibm + "n" + " ");
   EXPECT_FALSE(Run(Screen::CardMenu));
-  EXPECT_TRUE(Shows(2, 18, "JUMPERDESK MAIN MENU "));
+  EXPECT_TRUE(ShowsMainMenu());
   EXPECT_FALSE(fs::exists(lpt1_) && !ReadBytes(lpt1_).empty()) << "nothing was printed";
   ExpectRequestOver();
 }
@@ -354,14 +328,14 @@ TEST_F(PrintErrorTest, OutOfPaperWindow) {
   faults_.Printer(pc::FaultPoint::Write, pc::err::kOutOfPaper);
   Bar(kLpt1Ibm + "n");
   EXPECT_FALSE(Run(Screen::CardMenu));
-  EXPECT_TRUE(ErrorWindowShows("PRINTER NOT READY"));
+  EXPECT_TRUE(ShowsTrapMessage("PRINTER NOT READY"));
 }
 
 TEST_F(PrintErrorTest, TimeOutEndsTheProgramAfterItsMessage) {
   faults_.Printer(pc::FaultPoint::Write, pc::err::kDeviceTimeout);
   Bar(kLpt1Ibm + "n");
   EXPECT_FALSE(Run(Screen::CardMenu));
-  EXPECT_TRUE(ErrorWindowShows("A type 24 Error has just occurred"));
+  EXPECT_TRUE(ShowsTrapMessage("A type 24 Error has just occurred"));
 }
 
 TEST_F(PrintErrorTest, TimeOutMessageIsFollowedByTheProgramEnd) {
@@ -375,12 +349,12 @@ TEST_F(PrintErrorTest, PrinterTargetOnAFullDiskIsOutOfDiskSpace) {
   faults_.PrinterTarget(1, "/dev/full");
   Bar(kLpt1Ibm + "n");
   EXPECT_FALSE(Run(Screen::CardMenu));
-  EXPECT_TRUE(ErrorWindowShows("Out of disk space"));
+  EXPECT_TRUE(ShowsTrapMessage("Out of disk space"));
 
   Begin();
   Bar(kLpt1Ibm + "n" + " ");  // the window closed: the trap closes the channel
   EXPECT_FALSE(Run(Screen::CardMenu));
-  EXPECT_TRUE(Shows(2, 18, "JUMPERDESK MAIN MENU "));
+  EXPECT_TRUE(ShowsMainMenu());
   ExpectRequestOver();
 }
 
@@ -389,7 +363,7 @@ TEST_F(PrintErrorTest, ExportToAFullDiskIsOutOfDiskSpace) {
   faults_.File(pc::FaultPoint::Write, pc::err::kDiskFull);
   Bar("I" + std::string("card") + key::Enter);
   EXPECT_FALSE(Run(Screen::CardMenu));
-  EXPECT_TRUE(ErrorWindowShows("Out of disk space"));
+  EXPECT_TRUE(ShowsTrapMessage("Out of disk space"));
   EXPECT_EQ(ReadBytes(work_ / "card"), "earlier");
   ExpectRequestOver();
 }
