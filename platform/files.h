@@ -75,7 +75,6 @@ std::uint32_t ReadFile(int handle, void* dst, std::uint32_t count);
 void WriteFile(int handle, const void* src, std::uint32_t count);
 void SeekFile(int handle, std::uint64_t position);  // from the start
 std::uint64_t FileLength(int handle);
-bool AtEndOfFile(int handle);
 // Reads one text line (without CR LF / LF); false at the end of the file.
 bool ReadLine(int handle, std::string& line);
 void CloseFile(int handle);

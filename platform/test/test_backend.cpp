@@ -9,6 +9,8 @@
 namespace pc::test {
 namespace {
 
+constexpr double kPollCost = 0.001;  // virtual seconds an idle poll takes
+
 struct Step {
   enum Kind { KeyStep, MouseStep, WaitStep, ActStep } kind;
   std::string key;
@@ -19,7 +21,6 @@ struct Step {
 
 struct State {
   double now = 0;
-  double pollCost = 0.001;
   double releaseAt = 0;  // time from which the next step may be released
   double idleSince = -1;
   std::deque<Step> script;
@@ -105,7 +106,6 @@ void Act(std::function<void()> action) {
   st.action = std::move(action);
   S().script.push_back(st);
 }
-void SetPollCost(double seconds) { S().pollCost = seconds; }
 bool ScriptDone() { return S().script.empty(); }
 
 double Now() { return S().now; }
@@ -145,7 +145,7 @@ void WaitForInput(double seconds) {
   // the clock stays finite and a script's idle end still comes.
   if (std::isinf(seconds)) seconds = 60.0;
   // Advance to the wait's end, or to the next scripted step if that is sooner.
-  double step = seconds > s.pollCost ? seconds : s.pollCost;
+  double step = seconds > kPollCost ? seconds : kPollCost;
   if (!s.script.empty() && s.releaseAt > s.now && s.releaseAt - s.now < step) step = s.releaseAt - s.now;
   if (step < 1e-6) step = 1e-6;  // time always moves on, so no wait can hang
   s.now += step;

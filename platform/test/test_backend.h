@@ -48,8 +48,6 @@ void Wait(double seconds);             // virtual time before the next step
 // Runs `action` when the script reaches this step: something done outside
 // the program meanwhile (a file removed while a menu is up, say).
 void Act(std::function<void()> action);
-// How long an idle poll takes on the virtual clock (default 1 ms).
-void SetPollCost(double seconds);
 bool ScriptDone();
 
 // Observations.
