@@ -111,7 +111,7 @@ TEST_F(CardMenusTest, IdeListIsSortedByByteValueOnEveryEntry) {
     EXPECT_THROW(IdeMenu(), t::ScriptEnd);
     EXPECT_EQ(IdeCards[0], "");
     for (std::size_t i = 0; i < kIdeSorted.size(); ++i) EXPECT_EQ(IdeCards[i + 1], kIdeSorted[i]) << i;
-    EXPECT_EQ(IdeCards[25], ReturnItem());
+    EXPECT_EQ(IdeCards[25], kReturnItem);
     EXPECT_EQ(IdeCards[26], "");
   }
   ASSERT_EQ(CollateTable.size(), 256u);
@@ -150,7 +150,7 @@ TEST_F(CardMenusTest, EveryIdeCardOpensItsOwnScreen) {
     ASSERT_EQ(t::Pauses().size(), 1u) << i;  // no pause when a card is chosen
     EXPECT_EQ(IdeCardScreen(kIdeSorted[i]), kIdeScreens[i]);
   }
-  EXPECT_EQ(IdeCardScreen(WithoutHotMarks(ReturnItem())), "");
+  EXPECT_EQ(IdeCardScreen(WithoutHotMarks(std::string(kReturnItem))), "");
   EXPECT_EQ(IdeCardScreen("AB-740G IDE MULTI I/O CARD "), "");
   EXPECT_EQ(IdeCardScreen(""), "");
 }

@@ -2,6 +2,7 @@
 // back to each card menu and the program end.
 #include <string>
 
+#include "app/card_catalogue.h"
 #include "app/globals.h"
 #include "app/screens.h"
 #include "platform/cp437.h"
@@ -180,11 +181,11 @@ TEST_F(MainMenuTest, ATextThatMatchesNoItemEndsTheProgram) {
 
 TEST_F(MainMenuTest, PutsTheStoredIdeListBack) {
   IdeCards[1] = "KW-556B (KOUWELL) IDE MULTI I/O";
-  IdeCards[2] = ReturnItem();
+  IdeCards[2] = std::string(kReturnItem);
   IdeCards[3] = "";
   DrawMainMenu();
   EXPECT_EQ(IdeCards[1], "AT-420GW IDE MULTI I/O CARD");
-  EXPECT_EQ(IdeCards[18], ReturnItem());
+  EXPECT_EQ(IdeCards[18], kReturnItem);
   EXPECT_EQ(CountItems(IdeCards), 25);
 }
 
