@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <new>
 #include <random>
@@ -36,6 +35,7 @@
 #include "platform/pc.h"
 #include "platform/printer.h"
 #include "platform/test/test_backend.h"
+#include "tests/unit/app_session.h"
 #include "toolkit/display/packed_screen.h"
 #include "toolkit/display/screen_library.h"
 
@@ -49,6 +49,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace t = pc::test;
 namespace key = pc::test::key;
+using apptest::ReadBytes;
+using apptest::WriteBytes;
 using pc::core::Adapter;
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -87,16 +89,6 @@ std::uint64_t Fnv(const std::string& bytes) {
   std::uint64_t h = 1469598103934665603ull;
   for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
   return h;
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
 }
 
 // ---------------------------------------------------------------------------
