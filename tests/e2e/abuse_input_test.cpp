@@ -28,17 +28,14 @@ std::string X10(int button, int row, int column) {
   return std::string("\x1b[M") + static_cast<char>(32 + button) + static_cast<char>(32 + column) +
          static_cast<char>(32 + row);
 }
-std::string Wheel(int row, int column, bool up) {
-  return "\x1b[<" + std::string(up ? "64" : "65") + ";" + std::to_string(column) + ";" + std::to_string(row) + "M";
-}
 
 // Every kind of report: motion, left and right clicks at (row, column), the
 // wheel (down, then up: it turns as the arrow keys, and back), X10 reports;
 // then the pointer back at row 24, column 1.
 std::string AllReports(int row, int column) {
   return keys::MouseMove(row - 1, column + 3) + keys::MousePress(row, column) + keys::MouseRelease(row, column) +
-         keys::MousePress(row, column, 2) + keys::MouseRelease(row, column, 2) + Wheel(row, column, false) +
-         Wheel(row, column, true) + X10(0, row, column) + X10(3, row, column) + keys::MouseMove(24, 1);
+         keys::MousePress(row, column, 2) + keys::MouseRelease(row, column, 2) + keys::Wheel(row, column, false) +
+         keys::Wheel(row, column, true) + X10(0, row, column) + X10(3, row, column) + keys::MouseMove(24, 1);
 }
 
 // 1000 motion reports over the whole screen with clicks and wheel turns
@@ -51,7 +48,7 @@ std::string Flood(int firstClickRow) {
     const int row = firstClickRow + i % 4, column = 10 + i % 60;
     if (i % 50 == 25) s += keys::MousePress(row, column) + keys::MouseRelease(row, column);
     if (i % 100 == 75) s += keys::MousePress(row, column, 2) + keys::MouseRelease(row, column, 2);
-    if (i % 100 == 10) s += Wheel(row, column, i % 200 == 110);  // down first, then up
+    if (i % 100 == 10) s += keys::Wheel(row, column, i % 200 == 110);  // down first, then up
   }
   return s + keys::MouseMove(24, 1);
 }

@@ -161,10 +161,7 @@ TEST_F(Abuse, ResumingAtAPromptShowsItsCursorAgain) {
   ASSERT_TRUE(e2e::ToUserFiles(t, 'b', "card.bin", kTimeout)) << t.Dump();
   t.Send(keys::Enter);
   ASSERT_TRUE(e2e::CardBarShown(t, kTimeout)) << t.Dump();
-  t.Send("p");
-  ASSERT_TRUE(e2e::ShowsText(t, "PRINT TO LPT1: AS IBM GRAPHICS FILE", kTimeout)) << t.Dump();
-  t.Send(keys::Enter);
-  ASSERT_TRUE(t.WaitForText(1, 1, "Do you want a form feed", kTimeout)) << t.Dump();
+  ASSERT_TRUE(e2e::ToFormFeedQuestion(t, kTimeout)) << t.Dump();
   t.Settle();
   ASSERT_TRUE(t.CursorVisible());
   int row = 0, column = 0;

@@ -3,12 +3,10 @@
 // screen printed and exported to the targets a user names.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,11 +19,13 @@ namespace fs = std::filesystem;
 namespace keys = e2e::keys;
 using e2e::CardBarShown;
 using e2e::CardLibrary;
+using e2e::FileReaches;
 using e2e::MainMenuShown;
 using e2e::ReadBytes;
 using e2e::ScreenImage;
 using e2e::ShowsText;
 using e2e::Terminal;
+using e2e::ToFormFeedQuestion;
 using e2e::ToMainMenu;
 using e2e::ToUserFiles;
 using e2e::UserFileMenuShown;
@@ -49,17 +49,6 @@ class Features : public ::testing::Test {
     return scratch_.Jdesk({"JDESK_LPT1=" + (lpt1Target.empty() ? lpt1().string() : lpt1Target),
                            "JDESK_LPT2=|cat > '" + lpt2().string() + "'"});
   }
-  // Waits until the file holds `size` bytes.
-  static bool FileReaches(const fs::path& path, std::uintmax_t size) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kTimeout);
-    while (std::chrono::steady_clock::now() < end) {
-      std::error_code ec;
-      if (fs::exists(path, ec) && fs::file_size(path, ec) >= size) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-
   e2e::Scratch scratch_;
 };
 
@@ -145,12 +134,9 @@ TEST_F(Features, CardScreenIsPrintedAndExported) {
   ASSERT_TRUE(CardBarShown(t, kTimeout)) << t.Dump();
 
   // LPT1 (a file), IBM graphics, no form feed.
-  t.Send("p");
-  ASSERT_TRUE(ShowsText(t, "PRINT TO LPT1: AS IBM GRAPHICS FILE", kTimeout)) << t.Dump();
-  t.Send(keys::Enter);
-  ASSERT_TRUE(t.WaitForText(1, 1, "Do you want a form feed sent to the printer? Y/N (Enter=Y)", kTimeout)) << t.Dump();
+  ASSERT_TRUE(ToFormFeedQuestion(t, kTimeout)) << t.Dump();
   t.Send("n");
-  ASSERT_TRUE(FileReaches(lpt1(), 24 * 83));
+  ASSERT_TRUE(FileReaches(lpt1(), 24 * 83, kTimeout));
   ASSERT_TRUE(CardBarShown(t, kTimeout)) << t.Dump();
   std::string expected;
   for (int r = 2; r <= 25; ++r) {
@@ -166,7 +152,7 @@ TEST_F(Features, CardScreenIsPrintedAndExported) {
   t.Send("l");
   ASSERT_TRUE(t.WaitForText(1, 1, "Do you want a form feed", kTimeout)) << t.Dump();
   t.Send(keys::Enter);
-  ASSERT_TRUE(FileReaches(lpt2(), 24 * 83 + 3));
+  ASSERT_TRUE(FileReaches(lpt2(), 24 * 83 + 3, kTimeout));
   ASSERT_TRUE(CardBarShown(t, kTimeout)) << t.Dump();
   EXPECT_EQ(ReadBytes(lpt2()), expected + "\x0c\r\n");
 
@@ -177,7 +163,7 @@ TEST_F(Features, CardScreenIsPrintedAndExported) {
   ASSERT_TRUE(t.WaitForText(1, 1, " Please Enter a File Name (max 8 char):", kTimeout)) << t.Dump();
   t.Send("myCard");
   t.Send(keys::Enter);
-  ASSERT_TRUE(FileReaches(work() / "myCard", 1944));
+  ASSERT_TRUE(FileReaches(work() / "myCard", 1944, kTimeout));
   ASSERT_TRUE(CardBarShown(t, kTimeout)) << t.Dump();
   const std::string exported = ReadBytes(work() / "myCard");
   ASSERT_EQ(exported.size(), 1944u);

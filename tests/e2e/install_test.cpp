@@ -116,10 +116,7 @@ void ExpectInstalledJdeskWorks(const fs::path& program, const fs::path& work, co
   t.Send(keys::Esc);
   t.Settle();
 
-  t.Send("i");
-  ASSERT_TRUE(e2e::ShowsText(t, "IDE MULTI I/O CARDS SUB MENU", kTimeout)) << t.Dump();
-  t.Send(keys::Enter);
-  ASSERT_TRUE(e2e::CardBarShown(t, kTimeout)) << t.Dump();
+  ASSERT_TRUE(e2e::ToFirstIdeCard(t, kTimeout)) << t.Dump();
   EXPECT_TRUE(t.WaitFor([&] { return t.RowText(2).find("IDE MULTI I/O CARD") != std::string::npos; }, kTimeout))
       << "a card screen from the installed JDESK.SLB\n"
       << t.Dump();

@@ -1,7 +1,9 @@
 #include "tests/e2e/support/jdesk_steps.h"
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/cp437.h"
 
@@ -29,6 +31,16 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
 std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool FileReaches(const std::filesystem::path& path, std::uintmax_t size, double timeout) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
+  while (std::chrono::steady_clock::now() < end) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) >= size) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
 }
 
 std::string ScreenImage(const std::string& label) {
@@ -117,6 +129,20 @@ bool ToUserFiles(Terminal& t, char list, const std::string& name, double timeout
   t.Send(std::string(1, list));
   return ShowsText(t, "Listing of Files in the current directory", timeout) &&
          (name.empty() || ShowsText(t, name, timeout));
+}
+
+bool ToFirstIdeCard(Terminal& t, double timeout) {
+  t.Send("i");
+  if (!t.WaitForText(4, 25, "IDE MULTI I/O CARDS SUB MENU ", timeout)) return false;
+  t.Send(keys::Enter);
+  return CardBarShown(t, timeout);
+}
+
+bool ToFormFeedQuestion(Terminal& t, double timeout) {
+  t.Send("p");
+  if (!ShowsText(t, "PRINT TO LPT1: AS IBM GRAPHICS FILE", timeout)) return false;
+  t.Send(keys::Enter);
+  return t.WaitForText(1, 1, "Do you want a form feed sent to the printer? Y/N (Enter=Y)", timeout);
 }
 
 namespace {

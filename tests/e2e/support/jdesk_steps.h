@@ -2,6 +2,7 @@
 // comparisons.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -30,6 +31,9 @@ struct Scratch {
 
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadBytes(const std::filesystem::path& path);
+// Waits until the file holds at least `size` bytes (a printout or an export
+// written by jdesk).
+bool FileReaches(const std::filesystem::path& path, std::uintmax_t size, double timeout);
 
 // A user screen file (*.BIN): blanks in 0x17 with `label` (CP437 bytes) in
 // 0x1E on row 10 from column 30.
@@ -58,6 +62,11 @@ bool CardBarShown(Terminal& t, double timeout);
 // *.BIN, 's' for *.BSV), until the list is shown with `name` in it (when
 // one is given).
 bool ToUserFiles(Terminal& t, char list, const std::string& name, double timeout);
+// From the main menu to the first IDE card's screen, its bar over it.
+bool ToFirstIdeCard(Terminal& t, double timeout);
+// From a card screen's bar to the print question: Print/Export, its first
+// item (LPT1, IBM graphics), until the form-feed question is asked.
+bool ToFormFeedQuestion(Terminal& t, double timeout);
 
 // Two cells look the same: the same character, background, foreground and
 // attributes; for a blank without underline or reverse video only the
