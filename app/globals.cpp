@@ -1,7 +1,5 @@
 #include "app/globals.h"
 
-#include "app/card_catalogue.h"
-
 TextTable UserFiles = MakeTable(500);
 TextTable TipLines = MakeTable(20);
 TextTable TitleLines = MakeTable(11);
@@ -48,5 +46,3 @@ std::string LibraryName;
 std::string LayoutImage;
 std::string UserFileName;
 std::string UserScreen;
-
-std::string ReturnItem() { return std::string(kReturnItem); }

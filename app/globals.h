@@ -55,6 +55,3 @@ extern std::string LibraryName;
 extern std::string LayoutImage;
 extern std::string UserFileName;
 extern std::string UserScreen;
-
-// The return item that ends every card sub menu.
-std::string ReturnItem();

@@ -42,7 +42,6 @@ enum class Adapter { Mda, Hercules, Cga, EgaColour, EgaMono, Mcga, VgaColour, Vg
 // Resets the whole machine: page zero-filled, cursor at 1,1 hidden, buffers
 // empty, the given adapter in its text mode, blinking on.
 void ResetMachine(Adapter adapter);
-Adapter CurrentAdapter();
 // Overrides for tests that need odd BIOS answers.
 void SetDisplayCombinationCode(int code);  // -1 = the BIOS does not answer
 void SetBiosDataByte(std::uint16_t offset, std::uint8_t value);
@@ -54,8 +53,6 @@ void PushKey(const std::string& key);
 void PushMouseReport(int buttons, int row, int column);
 // The pointer moved without a button change (terminal motion report).
 void PushMouseMotion(int row, int column);
-// Toggles kept by the BIOS shift status (Insert flips on each Insert key).
-void SetAltDown(bool down);
 bool MouseReportsPending();
 // Whether to draw the pointer: it was shown at some time since the last
 // call (engines show it while polling and hide it before drawing) and the

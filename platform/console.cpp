@@ -34,8 +34,6 @@ void SetColour(int foreground, int background) {
   g_attribute = ((foreground & 15) | ((background & 15) << 4) | (foreground >= 16 ? 128 : 0)) & 0xFF;
 }
 
-int CurrentAttribute() { return g_attribute; }
-
 void ClearScreen() {
   std::uint8_t row[kPageBytes];
   for (int i = 0; i < kPageBytes; i += 2) {

@@ -10,7 +10,6 @@ namespace pc {
 // COLOR fg, bg: the attribute of later clears and prints. A foreground of 16
 // or more sets the blink bit; the background's bit 3 lands in bit 7.
 void SetColour(int foreground, int background);
-int CurrentAttribute();
 // CLS: every cell blank in the current colour, cursor to 1,1.
 void ClearScreen();
 // LOCATE row, column (1-based).

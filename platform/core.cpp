@@ -28,7 +28,6 @@ struct MouseReport {
 
 struct Machine {
   std::uint8_t page[kPageBytes]{};
-  core::Adapter adapter = core::Adapter::VgaColour;
   int mode = 3;
   int displayCombination = 8;  // -1: not answered
   bool egaInfo = true;
@@ -407,7 +406,6 @@ namespace core {
 void ResetMachine(Adapter adapter) {
   Machine& m = M();
   m = Machine{};
-  m.adapter = adapter;
   switch (adapter) {
     case Adapter::Mda:
       m.displayCombination = -1; m.egaInfo = false; m.crtPort = 0x3B4; m.mode = 7; break;
@@ -427,8 +425,6 @@ void ResetMachine(Adapter adapter) {
       m.displayCombination = 7; m.egaInfo = true; m.egaBh = 1; m.crtPort = 0x3B4; m.mode = 7; break;
   }
 }
-
-Adapter CurrentAdapter() { return M().adapter; }
 
 void SetDisplayCombinationCode(int code) { M().displayCombination = code; }
 
@@ -466,11 +462,6 @@ void PushMouseMotion(int row, int column) {
     return;
   }
   q.push_back({-1, row, column, backend::Now()});
-}
-
-void SetAltDown(bool down) {
-  M().altDown = down;
-  Noticed(M());
 }
 
 bool MouseReportsPending() { return !M().mouseQueue.empty(); }

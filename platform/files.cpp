@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/faults.h"
 #include "platform/pc.h"
 
 namespace pc {
@@ -23,7 +24,6 @@ struct OpenEntry {
   std::string tmpPath;  // Replace: the new file being written
   std::string buffer;   // read-ahead for ReadLine
   std::size_t bufferPos = 0;
-  bool eof = false;
 };
 
 std::map<int, OpenEntry>& Handles() {
@@ -31,22 +31,8 @@ std::map<int, OpenEntry>& Handles() {
   return handles;
 }
 
-struct Fault {
-  FaultPoint point = FaultPoint::None;
-  int number = 0;
-  int after = 0;
-};
-Fault g_fault;
-
 void MaybeFault(FaultPoint point) {
-  if (g_fault.point != point) return;
-  if (g_fault.after > 0) {
-    --g_fault.after;
-    return;
-  }
-  const int n = g_fault.number;
-  g_fault = Fault{};
-  throw DosError(n);
+  if (const int n = DueFault(FaultService::File, point)) throw DosError(n);
 }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
@@ -264,10 +250,7 @@ std::uint32_t ReadFile(int handle, void* dst, std::uint32_t count) {
       if (errno == EINTR) continue;
       throw DosError(ErrorNumberFromErrno(errno));
     }
-    if (n == 0) {
-      e.eof = true;
-      break;
-    }
+    if (n == 0) break;
     done += static_cast<std::uint32_t>(n);
   }
   return done;
@@ -293,7 +276,6 @@ void SeekFile(int handle, std::uint64_t position) {
   OpenEntry& e = Entry(handle);
   e.buffer.clear();
   e.bufferPos = 0;
-  e.eof = false;
   if (::lseek(e.fd, static_cast<off_t>(position), SEEK_SET) < 0) throw DosError(ErrorNumberFromErrno(errno));
 }
 
@@ -301,16 +283,6 @@ std::uint64_t FileLength(int handle) {
   struct stat st {};
   if (::fstat(Entry(handle).fd, &st) != 0) throw DosError(ErrorNumberFromErrno(errno));
   return static_cast<std::uint64_t>(st.st_size);
-}
-
-bool AtEndOfFile(int handle) {
-  OpenEntry& e = Entry(handle);
-  if (e.bufferPos < e.buffer.size()) return false;
-  char c;
-  if (ReadFile(handle, &c, 1) == 0) return true;
-  e.buffer.assign(1, c);
-  e.bufferPos = 0;
-  return false;
 }
 
 bool ReadLine(int handle, std::string& line) {
@@ -398,10 +370,6 @@ std::string ReadWholeFile(const std::string& name, std::uint32_t limit) {
   }
   CloseFile(h);
   return data;
-}
-
-void InjectFileFault(FaultPoint point, int errorNumber, int afterCalls) {
-  g_fault = Fault{point, errorNumber, afterCalls};
 }
 
 }  // namespace pc

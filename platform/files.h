@@ -75,7 +75,6 @@ std::uint32_t ReadFile(int handle, void* dst, std::uint32_t count);
 void WriteFile(int handle, const void* src, std::uint32_t count);
 void SeekFile(int handle, std::uint64_t position);  // from the start
 std::uint64_t FileLength(int handle);
-bool AtEndOfFile(int handle);
 // Reads one text line (without CR LF / LF); false at the end of the file.
 bool ReadLine(int handle, std::string& line);
 void CloseFile(int handle);
@@ -85,11 +84,5 @@ void CloseAllFiles();
 int OpenFileCount();
 // Reads a whole file (at most `limit` bytes) into a string.
 std::string ReadWholeFile(const std::string& name, std::uint32_t limit);
-
-// Test hook: the next call at that point fails with this error (Read covers
-// ReadFile and ReadLine, Search covers DirectorySearch); afterCalls calls
-// there succeed first.
-enum class FaultPoint { None, Open, Read, Write, Close, Search };
-void InjectFileFault(FaultPoint point, int errorNumber, int afterCalls = 0);
 
 }  // namespace pc

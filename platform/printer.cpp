@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/faults.h"
 #include "platform/files.h"
 #include "platform/pc.h"
 #include "platform/printer_channel.h"
@@ -41,25 +42,6 @@ struct Channel {
 std::map<int, Channel>& Channels() {
   static std::map<int, Channel> channels;
   return channels;
-}
-
-struct Fault {
-  FaultPoint point = FaultPoint::None;
-  int number = 0;
-  int after = 0;
-};
-Fault g_fault;
-
-// The injected error number when a fault is due at this point, else 0.
-int DueFault(FaultPoint point) {
-  if (g_fault.point != point || g_fault.number == 0) return 0;
-  if (g_fault.after > 0) {
-    --g_fault.after;
-    return 0;
-  }
-  const int n = g_fault.number;
-  g_fault = Fault{};
-  return n;
 }
 
 double Monotonic() {
@@ -316,7 +298,7 @@ struct IgnoreSigpipe {
 // screen says first what is done ("Printing...").
 int PrinterOpen(int lpt) {
   Present();
-  if (const int n = DueFault(FaultPoint::Open)) throw DosError(n);
+  if (const int n = DueFault(FaultService::Printer, FaultPoint::Open)) throw DosError(n);
   if (lpt != 1 && lpt != 2) throw DosError(err::kDeviceUnavailable);
   const std::string target = PrinterTarget(lpt);
   Channel ch = target[0] == '|' ? OpenCommand(target.substr(1)) : OpenPath(target);
@@ -332,7 +314,7 @@ void PrinterWrite(int handle, const std::string& bytes) {
   if (it == Channels().end()) throw DosError(err::kBadFileMode);
   Channel& ch = it->second;
   if (ch.failed != 0) throw DosError(ch.failed);
-  if (const int n = DueFault(FaultPoint::Write)) Fail(ch, n);
+  if (const int n = DueFault(FaultService::Printer, FaultPoint::Write)) Fail(ch, n);
   const std::string wire = BreakPrinterLines(bytes, ch.count);
   IgnoreSigpipe guard;
   Send(ch, wire);
@@ -344,7 +326,7 @@ void PrinterClose(int handle) {
   if (it == Channels().end()) return;
   Channel ch = it->second;
   Channels().erase(it);
-  if (const int n = DueFault(FaultPoint::Close)) {
+  if (const int n = DueFault(FaultService::Printer, FaultPoint::Close)) {
     if (ch.child > 0) {
       AbortCommand(ch);
     } else {
@@ -378,13 +360,5 @@ void PrinterCloseAll() {
 }
 
 int PrinterOpenCount() { return static_cast<int>(Channels().size()); }
-
-void InjectPrinterFault(int errorNumber, int afterWrites) {
-  InjectPrinterFault(FaultPoint::Write, errorNumber, afterWrites);
-}
-
-void InjectPrinterFault(FaultPoint point, int errorNumber, int afterCalls) {
-  g_fault = Fault{point, errorNumber, afterCalls};
-}
 
 }  // namespace pc

@@ -33,12 +33,4 @@ void PrinterClose(int handle);
 void PrinterCloseAll();
 int PrinterOpenCount();
 
-// Test hook: a later write fails with this error (a printer out of paper,
-// say) before it sends anything; afterWrites writes succeed first.
-void InjectPrinterFault(int errorNumber, int afterWrites = 0);
-// The same at another point: Open fails before any target is opened, Close
-// fails once the channel is released (a printout that failed at its end),
-// Write as above. afterCalls calls at that point succeed first.
-void InjectPrinterFault(FaultPoint point, int errorNumber, int afterCalls = 0);
-
 }  // namespace pc

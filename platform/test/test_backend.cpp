@@ -3,10 +3,13 @@
 #include <cmath>
 #include <deque>
 
+#include "platform/faults.h"
 #include "platform/pc.h"
 
 namespace pc::test {
 namespace {
+
+constexpr double kPollCost = 0.001;  // virtual seconds an idle poll takes
 
 struct Step {
   enum Kind { KeyStep, MouseStep, WaitStep, ActStep } kind;
@@ -18,7 +21,6 @@ struct Step {
 
 struct State {
   double now = 0;
-  double pollCost = 0.001;
   double releaseAt = 0;  // time from which the next step may be released
   double idleSince = -1;
   std::deque<Step> script;
@@ -75,6 +77,7 @@ std::string Extended(int scan) { return std::string(1, '\0') + static_cast<char>
 void Reset(core::Adapter adapter) {
   S() = State{};
   core::ResetMachine(adapter);
+  ClearFaults();
 }
 
 void Keys(const std::string& typed) {
@@ -103,7 +106,6 @@ void Act(std::function<void()> action) {
   st.action = std::move(action);
   S().script.push_back(st);
 }
-void SetPollCost(double seconds) { S().pollCost = seconds; }
 bool ScriptDone() { return S().script.empty(); }
 
 double Now() { return S().now; }
@@ -143,7 +145,7 @@ void WaitForInput(double seconds) {
   // the clock stays finite and a script's idle end still comes.
   if (std::isinf(seconds)) seconds = 60.0;
   // Advance to the wait's end, or to the next scripted step if that is sooner.
-  double step = seconds > s.pollCost ? seconds : s.pollCost;
+  double step = seconds > kPollCost ? seconds : kPollCost;
   if (!s.script.empty() && s.releaseAt > s.now && s.releaseAt - s.now < step) step = s.releaseAt - s.now;
   if (step < 1e-6) step = 1e-6;  // time always moves on, so no wait can hang
   s.now += step;

@@ -35,7 +35,8 @@ extern const std::string F1, Home, Up, PgUp, Left, Right, End, Down, PgDn, Inser
 std::string Alt(char letter);  // Alt + A-Z by the keyboard-row table
 }  // namespace key
 
-// A fresh machine (clock 0, empty script, the given adapter, mouse installed).
+// A fresh machine (clock 0, empty script, the given adapter, mouse installed,
+// no file or printer fault pending).
 void Reset(core::Adapter adapter = core::Adapter::VgaColour);
 
 // Script steps, released in order as the virtual clock reaches them.
@@ -47,8 +48,6 @@ void Wait(double seconds);             // virtual time before the next step
 // Runs `action` when the script reaches this step: something done outside
 // the program meanwhile (a file removed while a menu is up, say).
 void Act(std::function<void()> action);
-// How long an idle poll takes on the virtual clock (default 1 ms).
-void SetPollCost(double seconds);
 bool ScriptDone();
 
 // Observations.

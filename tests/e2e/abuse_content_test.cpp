@@ -12,7 +12,6 @@
 #include "platform/cp437.h"
 #include "tests/e2e/support/jdesk_steps.h"
 #include "tests/e2e/support/pty_terminal.h"
-#include "tests/e2e/support/temp_dir.h"
 
 namespace {
 
@@ -45,17 +44,15 @@ class AbuseContent : public ::testing::Test {
  protected:
   AbuseContent() {
     for (int run = 0; run < 4; ++run) fs::create_directories(work(run));
-    fs::create_directories(dir_.path / "data");
   }
   // A working directory for each run.
-  fs::path work(int run) const { return dir_.path / ("work" + std::to_string(run)); }
+  fs::path work(int run) const { return scratch_.dir.path / ("work" + std::to_string(run)); }
   e2e::Options Options(int run) const {
-    e2e::Options o = e2e::Jdesk();
+    e2e::Options o = scratch_.Jdesk();
     o.workingDirectory = work(run).string();
-    o.environment = {"JDESK_DATA_DIR=" + (dir_.path / "data").string()};
     return o;
   }
-  e2e::TempDir dir_;
+  e2e::Scratch scratch_;
 };
 
 struct Name {
@@ -95,11 +92,7 @@ TEST_F(AbuseContent, FileNamesWithEscapeSequencesAreShownAsCharacters) {
       e2e::WriteBytes(work(run) / (hostile ? n.hostile : n.reference), e2e::ScreenImage(kLabel));
     Terminal t(Options(run));
     ASSERT_TRUE(e2e::ToMainMenu(t, kTimeout)) << t.Dump();
-    t.Send("d");
-    ASSERT_TRUE(t.WaitForText(8, 29, "DISPLAY USER ADDED FILES ", kTimeout)) << t.Dump();
-    t.Send("b");
-    ASSERT_TRUE(t.WaitFor([&] { return t.Dump().find("Listing of Files") != std::string::npos; }, kTimeout))
-        << t.Dump();
+    ASSERT_TRUE(e2e::ToUserFiles(t, 'b', "", kTimeout)) << t.Dump();
     t.Settle();
     runs[run] = {t.Cells(), ModesOf(t)};
     if (!hostile) continue;
@@ -109,7 +102,7 @@ TEST_F(AbuseContent, FileNamesWithEscapeSequencesAreShownAsCharacters) {
     // The first name, opened: its screen shows the label's bytes as glyphs
     // and everything else as the file holds it.
     t.Send(keys::Enter);
-    ASSERT_TRUE(t.WaitForText(1, 65, "Info Window", kTimeout)) << t.Dump();
+    ASSERT_TRUE(e2e::CardBarShown(t, kTimeout)) << t.Dump();
     std::string glyphs;
     for (char c : kLabel) cp437::AppendUtf8(glyphs, cp437::kToUnicode[static_cast<unsigned char>(c)]);
     ASSERT_TRUE(t.WaitForText(10, 30, glyphs, kTimeout)) << t.Dump();

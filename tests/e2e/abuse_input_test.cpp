@@ -1,8 +1,6 @@
 // jdesk's input under abuse: mouse reports split across reads and in
 // floods never leak out as keys, and a lone Esc is Esc within the Esc delay,
 // also inside tmux.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +13,6 @@
 
 #include "tests/e2e/support/jdesk_steps.h"
 #include "tests/e2e/support/pty_terminal.h"
-#include "tests/e2e/support/temp_dir.h"
 
 namespace {
 
@@ -31,17 +28,14 @@ std::string X10(int button, int row, int column) {
   return std::string("\x1b[M") + static_cast<char>(32 + button) + static_cast<char>(32 + column) +
          static_cast<char>(32 + row);
 }
-std::string Wheel(int row, int column, bool up) {
-  return "\x1b[<" + std::string(up ? "64" : "65") + ";" + std::to_string(column) + ";" + std::to_string(row) + "M";
-}
 
 // Every kind of report: motion, left and right clicks at (row, column), the
 // wheel (down, then up: it turns as the arrow keys, and back), X10 reports;
 // then the pointer back at row 24, column 1.
 std::string AllReports(int row, int column) {
   return keys::MouseMove(row - 1, column + 3) + keys::MousePress(row, column) + keys::MouseRelease(row, column) +
-         keys::MousePress(row, column, 2) + keys::MouseRelease(row, column, 2) + Wheel(row, column, false) +
-         Wheel(row, column, true) + X10(0, row, column) + X10(3, row, column) + keys::MouseMove(24, 1);
+         keys::MousePress(row, column, 2) + keys::MouseRelease(row, column, 2) + keys::Wheel(row, column, false) +
+         keys::Wheel(row, column, true) + X10(0, row, column) + X10(3, row, column) + keys::MouseMove(24, 1);
 }
 
 // 1000 motion reports over the whole screen with clicks and wheel turns
@@ -54,7 +48,7 @@ std::string Flood(int firstClickRow) {
     const int row = firstClickRow + i % 4, column = 10 + i % 60;
     if (i % 50 == 25) s += keys::MousePress(row, column) + keys::MouseRelease(row, column);
     if (i % 100 == 75) s += keys::MousePress(row, column, 2) + keys::MouseRelease(row, column, 2);
-    if (i % 100 == 10) s += Wheel(row, column, i % 200 == 110);  // down first, then up
+    if (i % 100 == 10) s += keys::Wheel(row, column, i % 200 == 110);  // down first, then up
   }
   return s + keys::MouseMove(24, 1);
 }
@@ -72,18 +66,9 @@ void SendSplit(Terminal& t, const std::string& bytes) {
 
 class AbuseInput : public ::testing::Test {
  protected:
-  AbuseInput() {
-    fs::create_directories(work());
-    fs::create_directories(data());
-  }
-  fs::path work() const { return dir_.path / "work"; }
-  fs::path data() const { return dir_.path / "data"; }
-  e2e::Options Options() const {
-    e2e::Options o = e2e::Jdesk();
-    o.workingDirectory = work().string();
-    o.environment = {"JDESK_DATA_DIR=" + data().string()};
-    return o;
-  }
+  fs::path work() const { return scratch_.work(); }
+  fs::path data() const { return scratch_.data(); }
+  e2e::Options Options() const { return scratch_.Jdesk(); }
   // The glossary in the viewer: lines "GLOSSARY LINE 01" … "60", the first at
   // row 4, column 3.
   void ToGlossary(Terminal& t) {
@@ -96,7 +81,7 @@ class AbuseInput : public ::testing::Test {
     t.Settle();
   }
 
-  e2e::TempDir dir_;
+  e2e::Scratch scratch_;
 };
 
 struct Delivery {
@@ -153,7 +138,7 @@ std::vector<double> EscLatencies(Terminal& t, int rounds) {
   std::vector<double> ms;
   for (int round = 0; round < rounds; ++round) {
     t.Send("s");
-    if (!t.WaitForText(8, 29, "SERIAL I/O CARDS SUB MENU ", kTimeout)) {
+    if (!e2e::SerialMenuShown(t, kTimeout)) {
       ADD_FAILURE() << "no sub menu\n" << t.Dump();
       return {};
     }
@@ -197,23 +182,13 @@ TEST_F(AbuseInput, ALoneEscIsEscWithinTheEscDelay) {
   EXPECT_LT(Report("direct", ms), 100);
 }
 
-std::string FindTmux() {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
-  for (std::string dir; std::getline(dirs, dir, ':');) {
-    const std::string candidate = dir + "/tmux";
-    if (!dir.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return "";
-}
-
 // jdesk in a tmux session inside the terminal. tmux holds a lone Esc for its
 // own escape-time (500 ms by default) before passing it on; users of jdesk
 // set `set -sg escape-time 10` in their tmux.conf, as done here.
 TEST_F(AbuseInput, ALoneEscIsEscWithinTheEscDelayInsideTmux) {
-  const std::string tmux = FindTmux();
+  const std::string tmux = e2e::OnPath("tmux");
   if (tmux.empty()) GTEST_SKIP() << "tmux is not installed";
-  const std::string sockets = dir_.path.string();
+  const std::string sockets = scratch_.dir.path.string();
   e2e::Options o = Options();
   o.executable = tmux;
   o.arguments = {"-f", "/dev/null", "-L", "jdesk-abuse", "new-session", "-x", "80", "-y", "25",

@@ -13,7 +13,6 @@
 
 #include "tests/e2e/support/jdesk_steps.h"
 #include "tests/e2e/support/pty_terminal.h"
-#include "tests/e2e/support/temp_dir.h"
 
 namespace {
 
@@ -26,18 +25,9 @@ constexpr std::string_view kNotice = "jdesk needs a window of at least 80x25 - p
 
 class Abuse : public ::testing::Test {
  protected:
-  Abuse() {
-    fs::create_directories(work());
-    fs::create_directories(data());
-  }
-  fs::path work() const { return dir_.path / "work"; }
-  fs::path data() const { return dir_.path / "data"; }
-
   e2e::Options Options(bool jobControl = false) const {
-    e2e::Options o = e2e::Jdesk();
-    o.workingDirectory = work().string();
-    o.environment = {"JDESK_DATA_DIR=" + data().string(), "JDESK_LPT1=" + (dir_.path / "lpt1.out").string(),
-                     "JDESK_LPT2=" + (dir_.path / "lpt2.out").string()};
+    e2e::Options o = scratch_.Jdesk({"JDESK_LPT1=" + (scratch_.dir.path / "lpt1.out").string(),
+                                     "JDESK_LPT2=" + (scratch_.dir.path / "lpt2.out").string()});
     o.jobControl = jobControl;
     return o;
   }
@@ -69,7 +59,7 @@ class Abuse : public ::testing::Test {
     return !(m.c_lflag & ECHO) && !(m.c_lflag & ICANON);
   }
 
-  e2e::TempDir dir_;
+  e2e::Scratch scratch_;
 };
 
 TEST_F(Abuse, ASmallWindowShowsOnlyTheNoticeAndTheFullSizeRepaintsThePage) {
@@ -165,21 +155,13 @@ TEST_F(Abuse, AStoppedProgramGivesTheTerminalBackAndRepaintsOnResuming) {
 // The form-feed question shows a block cursor after its text; after a stop
 // the cursor is back where it was, visible.
 TEST_F(Abuse, ResumingAtAPromptShowsItsCursorAgain) {
-  e2e::WriteBytes(work() / "card.bin", e2e::ScreenImage("PROMPT SCREEN"));
+  e2e::WriteBytes(scratch_.work() / "card.bin", e2e::ScreenImage("PROMPT SCREEN"));
   Terminal t(Options(true));
   ASSERT_TRUE(e2e::ToMainMenu(t, kTimeout)) << t.Dump();
-  t.Send("d");
-  ASSERT_TRUE(t.WaitForText(8, 29, "DISPLAY USER ADDED FILES ", kTimeout)) << t.Dump();
-  t.Send("b");
-  ASSERT_TRUE(t.WaitFor([&] { return t.Dump().find("card.bin") != std::string::npos; }, kTimeout)) << t.Dump();
+  ASSERT_TRUE(e2e::ToUserFiles(t, 'b', "card.bin", kTimeout)) << t.Dump();
   t.Send(keys::Enter);
-  ASSERT_TRUE(t.WaitForText(1, 65, "Info Window", kTimeout)) << t.Dump();
-  t.Send("p");
-  ASSERT_TRUE(t.WaitFor([&] { return t.Dump().find("PRINT TO LPT1: AS IBM GRAPHICS FILE") != std::string::npos; },
-                        kTimeout))
-      << t.Dump();
-  t.Send(keys::Enter);
-  ASSERT_TRUE(t.WaitForText(1, 1, "Do you want a form feed", kTimeout)) << t.Dump();
+  ASSERT_TRUE(e2e::CardBarShown(t, kTimeout)) << t.Dump();
+  ASSERT_TRUE(e2e::ToFormFeedQuestion(t, kTimeout)) << t.Dump();
   t.Settle();
   ASSERT_TRUE(t.CursorVisible());
   int row = 0, column = 0;
@@ -202,7 +184,7 @@ TEST_F(Abuse, ResumingAtAPromptShowsItsCursorAgain) {
   EXPECT_EQ(columnAfter, column);
   t.Send("n");  // the question is still waiting for its key
   EXPECT_TRUE(t.WaitFor([&] { return !t.CursorVisible(); }, kTimeout));
-  EXPECT_TRUE(t.WaitForText(1, 65, "Info Window", kTimeout)) << t.Dump();
+  EXPECT_TRUE(e2e::CardBarShown(t, kTimeout)) << t.Dump();
 }
 
 struct EndingCase {

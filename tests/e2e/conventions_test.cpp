@@ -20,10 +20,6 @@ using e2e::Terminal;
 
 constexpr double kTimeout = 10;
 
-std::string Wheel(int row, int column, bool up) {
-  return "\x1b[<" + std::string(up ? "64" : "65") + ";" + std::to_string(column) + ";" + std::to_string(row) + "M";
-}
-
 class Conventions : public ::testing::Test {
  protected:
   e2e::Options Options(const std::string& term = "") const {
@@ -52,15 +48,15 @@ TEST_F(Conventions, TheWheelMovesAsTheArrowKeys) {
   e2e::WriteBytes(dir_.path / "GLOSSARY.DOC", glossary);
   Terminal t(Options());
   ASSERT_TRUE(e2e::ToMainMenu(t, kTimeout)) << t.Dump();
-  t.Send(Wheel(10, 20, false));
+  t.Send(keys::Wheel(10, 20, false));
   EXPECT_TRUE(e2e::BarOn(t, 6, kTimeout)) << "the menu's bar moves down\n" << t.Dump();
-  t.Send(Wheel(10, 20, true));
+  t.Send(keys::Wheel(10, 20, true));
   EXPECT_TRUE(e2e::BarOn(t, 5, kTimeout)) << "and up\n" << t.Dump();
   t.Send("g");
   ASSERT_TRUE(t.WaitForText(4, 3, "GLOSSARY LINE 101", kTimeout)) << t.Dump();
-  t.Send(Wheel(10, 40, false) + Wheel(10, 40, false));
+  t.Send(keys::Wheel(10, 40, false) + keys::Wheel(10, 40, false));
   EXPECT_TRUE(t.WaitForText(4, 3, "GLOSSARY LINE 103", kTimeout)) << "the viewer scrolls\n" << t.Dump();
-  t.Send(Wheel(10, 40, true));
+  t.Send(keys::Wheel(10, 40, true));
   EXPECT_TRUE(t.WaitForText(4, 3, "GLOSSARY LINE 102", kTimeout)) << t.Dump();
 }
 

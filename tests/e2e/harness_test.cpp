@@ -29,6 +29,8 @@ TEST(Harness, KeyHelpersSendWhatTerminalsSend) {
   EXPECT_EQ(e2e::keys::MousePress(3, 12), "\x1b[<0;12;3M");
   EXPECT_EQ(e2e::keys::MouseRelease(3, 12, 2), "\x1b[<2;12;3m");
   EXPECT_EQ(e2e::keys::MouseMove(25, 80), "\x1b[<35;80;25M");
+  EXPECT_EQ(e2e::keys::Wheel(3, 12, true), "\x1b[<64;12;3M");
+  EXPECT_EQ(e2e::keys::Wheel(3, 12, false), "\x1b[<65;12;3M");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/support/jdesk_steps.h"
 #include "tests/e2e/support/pty_terminal.h"
 #include "tests/e2e/support/temp_dir.h"
 
@@ -106,27 +107,16 @@ void ExpectInstalledJdeskWorks(const fs::path& program, const fs::path& work, co
   o.workingDirectory = work.string();
   o.environment = {"JDESK_DATA_DIR=" + noData.string()};
   Terminal t(o);
-  ASSERT_TRUE(t.WaitForText(9, 35, "JUMPERDESK", kTimeout)) << t.Dump();
-  t.Settle();
-  t.Send(" ");
-  ASSERT_TRUE(t.WaitForText(2, 18, "JUMPERDESK MAIN MENU ", kTimeout)) << t.Dump();
-  t.Send(keys::MouseMove(24, 1));  // away from the centred card list
-  t.Settle();
+  ASSERT_TRUE(e2e::ToMainMenu(t, kTimeout)) << t.Dump();
 
   const std::string help = FirstLine(kSource / "data/help/IDEMULTI.HLP");
   ASSERT_FALSE(help.empty());
   t.Send(keys::F1);
-  EXPECT_TRUE(t.WaitFor([&] { return t.Dump().find(help) != std::string::npos; }, kTimeout))
-      << "the help file from the installed data directory\n"
-      << t.Dump();
+  EXPECT_TRUE(e2e::ShowsText(t, help, kTimeout)) << "the help file from the installed data directory\n" << t.Dump();
   t.Send(keys::Esc);
   t.Settle();
 
-  t.Send("i");
-  ASSERT_TRUE(t.WaitFor([&] { return t.Dump().find("IDE MULTI I/O CARDS SUB MENU") != std::string::npos; }, kTimeout))
-      << t.Dump();
-  t.Send(keys::Enter);
-  ASSERT_TRUE(t.WaitForText(1, 4, "Return to Menu", kTimeout)) << t.Dump();
+  ASSERT_TRUE(e2e::ToFirstIdeCard(t, kTimeout)) << t.Dump();
   EXPECT_TRUE(t.WaitFor([&] { return t.RowText(2).find("IDE MULTI I/O CARD") != std::string::npos; }, kTimeout))
       << "a card screen from the installed JDESK.SLB\n"
       << t.Dump();

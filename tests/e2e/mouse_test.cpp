@@ -27,10 +27,6 @@ class Mouse : public ::testing::Test {
   e2e::TempDir dir_;
 };
 
-bool SubMenuShown(Terminal& t, double timeout) {
-  return t.WaitFor([&] { return t.Dump().find("SUB MENU") != std::string::npos; }, timeout);
-}
-
 TEST_F(Mouse, EveryClickHeldFromTenToFourHundredMillisecondsIsTaken) {
   Terminal t(Options());
   ASSERT_TRUE(e2e::ToMainMenu(t, kTimeout)) << t.Dump();
@@ -40,7 +36,7 @@ TEST_F(Mouse, EveryClickHeldFromTenToFourHundredMillisecondsIsTaken) {
     t.Send(keys::MousePress(5, 12));
     t.Pump(hold / 1000.0);
     t.Send(keys::MouseRelease(5, 12));
-    if (!SubMenuShown(t, 2)) {
+    if (!e2e::ShowsText(t, "SUB MENU", 2)) {
       lost += " " + std::to_string(hold);
       continue;
     }

@@ -107,17 +107,14 @@ TEST(OwnCardScreen, MadeFromASourceIsShownCellForCell) {
   o.workingDirectory = dir.path.string();
   Terminal t(o);
   ASSERT_TRUE(e2e::ToMainMenu(t, kTimeout)) << t.Dump();
-  t.Send("d");
-  ASSERT_TRUE(t.WaitForText(8, 29, "DISPLAY USER ADDED FILES ", kTimeout)) << t.Dump();
-  t.Send("b");
-  ASSERT_TRUE(t.WaitFor([&] { return t.Dump().find("MYCARD.BIN") != std::string::npos; }, kTimeout)) << t.Dump();
+  ASSERT_TRUE(e2e::ToUserFiles(t, 'b', "MYCARD.BIN", kTimeout)) << t.Dump();
   // The mouse pointer (a cell in other colours) goes to the menu bar's row,
   // out of the cells compared.
   t.Send(keys::MouseMove(1, 80));
   t.Send(keys::Enter);
   ASSERT_TRUE(t.WaitFor([&] { return FirstDifference(t, image).empty(); }, kTimeout))
       << FirstDifference(t, image) << "\n" << t.Dump();
-  EXPECT_TRUE(t.WaitForText(1, 4, "Return to Menu", kTimeout)) << t.Dump();
+  EXPECT_TRUE(e2e::CardBarShown(t, kTimeout)) << t.Dump();
   EXPECT_NE(t.RowText(2).find("MY OWN CARD, DRAWN BY HAND"), std::string::npos) << t.Dump();
 }
 

@@ -6,11 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 
 #include "tests/e2e/support/jdesk_steps.h"
 #include "tests/e2e/support/pty_terminal.h"
@@ -19,7 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace keys = e2e::keys;
 using e2e::Terminal;
 
 constexpr double kTimeout = 10;
@@ -28,15 +24,6 @@ std::uintmax_t SizeOf(const fs::path& path) {
   std::error_code ec;
   const std::uintmax_t size = fs::file_size(path, ec);
   return ec ? 0 : size;
-}
-
-bool FileReaches(const fs::path& path, std::uintmax_t size) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(static_cast<int>(kTimeout));
-  while (std::chrono::steady_clock::now() < end) {
-    if (SizeOf(path) >= size) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
 }
 
 class Printing : public ::testing::Test {
@@ -48,22 +35,11 @@ class Printing : public ::testing::Test {
     o.environment = {lpt1};
     return o;
   }
-  // A card screen with the pull-down bar over it: the first IDE card.
-  static void ToCardScreen(Terminal& t) {
+  // The first IDE card printed to LPT1 (IBM graphics), no form feed.
+  static void PrintFirstIdeCard(Terminal& t) {
     ASSERT_TRUE(e2e::ToMainMenu(t, kTimeout)) << t.Dump();
-    t.Send("i");
-    ASSERT_TRUE(t.WaitForText(4, 25, "IDE MULTI I/O CARDS SUB MENU ", kTimeout)) << t.Dump();
-    t.Send(keys::Enter);
-    ASSERT_TRUE(t.WaitForText(1, 65, "Info Window", kTimeout)) << t.Dump();
-  }
-  // Print/Export, the first item (LPT1, IBM graphics), no form feed.
-  static void PrintToLpt1(Terminal& t) {
-    t.Send("p");
-    ASSERT_TRUE(t.WaitFor([&] { return t.Dump().find("PRINT TO LPT1: AS IBM GRAPHICS FILE") != std::string::npos; },
-                          kTimeout))
-        << t.Dump();
-    t.Send(keys::Enter);
-    ASSERT_TRUE(t.WaitForText(1, 1, "Do you want a form feed sent to the printer?", kTimeout)) << t.Dump();
+    ASSERT_TRUE(e2e::ToFirstIdeCard(t, kTimeout)) << t.Dump();
+    ASSERT_TRUE(e2e::ToFormFeedQuestion(t, kTimeout)) << t.Dump();
     t.Send("n");
   }
   e2e::TempDir dir_;
@@ -72,13 +48,12 @@ class Printing : public ::testing::Test {
 // The printer command takes two seconds before it reads anything.
 TEST_F(Printing, WhileASlowPrinterPrintsTheScreenSaysSo) {
   Terminal t(Options("JDESK_LPT1=|sleep 2; cat > '" + printed().string() + "'"));
-  ToCardScreen(t);
-  PrintToLpt1(t);
+  PrintFirstIdeCard(t);
   EXPECT_TRUE(t.WaitForText(1, 1, "Printing...", 1.5)) << "the question is still up while it prints\n" << t.Dump();
   EXPECT_FALSE(t.CursorVisible()) << "the question's block cursor is still up";
   EXPECT_EQ(SizeOf(printed()), 0u) << "the printer command was meant to be still asleep";
-  ASSERT_TRUE(FileReaches(printed(), 24 * 83));
-  EXPECT_TRUE(t.WaitForText(1, 4, "Return to Menu", kTimeout)) << t.Dump();
+  ASSERT_TRUE(e2e::FileReaches(printed(), 24 * 83, kTimeout));
+  EXPECT_TRUE(e2e::CardBarShown(t, kTimeout)) << t.Dump();
 }
 
 TEST_F(Printing, WhileTheDocumentationPrintsTheMainMenuIsShownWithoutItsList) {
@@ -88,7 +63,7 @@ TEST_F(Printing, WhileTheDocumentationPrintsTheMainMenuIsShownWithoutItsList) {
   EXPECT_TRUE(t.WaitFor([&] { return t.Text(17, 4, 4) != "QUIT"; }, 1.5)) << "the list is still drawn\n" << t.Dump();
   EXPECT_EQ(t.Text(2, 18, 21), "JUMPERDESK MAIN MENU ");
   EXPECT_EQ(SizeOf(printed()), 0u) << "the printer command was meant to be still asleep";
-  ASSERT_TRUE(FileReaches(printed(), 1000));
+  ASSERT_TRUE(e2e::FileReaches(printed(), 1000, kTimeout));
   EXPECT_TRUE(e2e::MainMenuShown(t, kTimeout)) << t.Dump();
 }
 
@@ -113,10 +88,9 @@ TEST_F(Printing, WithoutAParallelPortLpPrints) {
   o.arguments.clear();
   o.environment.back() = "PATH=" + bin.string();
   Terminal t(o);
-  ToCardScreen(t);
-  PrintToLpt1(t);
-  EXPECT_TRUE(FileReaches(printed(), 24 * 83)) << t.Dump();
-  EXPECT_TRUE(t.WaitForText(1, 4, "Return to Menu", kTimeout)) << t.Dump();
+  PrintFirstIdeCard(t);
+  EXPECT_TRUE(e2e::FileReaches(printed(), 24 * 83, kTimeout)) << t.Dump();
+  EXPECT_TRUE(e2e::CardBarShown(t, kTimeout)) << t.Dump();
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/support/jdesk_steps.h"
 #include "tests/e2e/support/pty_terminal.h"
 #include "tests/e2e/support/temp_dir.h"
 
 namespace {
 
+using e2e::NoticeShown;
 using e2e::Terminal;
 
 constexpr double kTimeout = 10;
@@ -24,9 +26,6 @@ class JdeskTerminal : public ::testing::Test {
     e2e::Options o = e2e::Jdesk();
     o.workingDirectory = dir_.path.string();
     return o;
-  }
-  static bool NoticeShown(const Terminal& t) {
-    return t.Text(kTop + 1, kLeft + 2, 10) == "          " && t.Text(kTop + 1, kLeft + 29, 10) == "JUMPERDESK";
   }
   static void WaitForNotice(Terminal& t) {
     ASSERT_TRUE(t.WaitFor([&] { return NoticeShown(t); }, kTimeout)) << t.Dump();

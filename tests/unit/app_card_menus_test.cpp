@@ -15,6 +15,8 @@ using apptest::AppSession;
 using apptest::Shows;
 namespace t = pc::test;
 namespace key = pc::test::key;
+using support::Choose;
+using support::Type;
 
 bool RowHas(int row, const std::string& text) { return t::RowText(row).find(text) != std::string::npos; }
 
@@ -109,7 +111,7 @@ TEST_F(CardMenusTest, IdeListIsSortedByByteValueOnEveryEntry) {
     EXPECT_THROW(IdeMenu(), t::ScriptEnd);
     EXPECT_EQ(IdeCards[0], "");
     for (std::size_t i = 0; i < kIdeSorted.size(); ++i) EXPECT_EQ(IdeCards[i + 1], kIdeSorted[i]) << i;
-    EXPECT_EQ(IdeCards[25], ReturnItem());
+    EXPECT_EQ(IdeCards[25], kReturnItem);
     EXPECT_EQ(IdeCards[26], "");
   }
   ASSERT_EQ(CollateTable.size(), 256u);
@@ -142,21 +144,20 @@ TEST_F(CardMenusTest, IdeMenuPausesBeforeGoingBackToTheMainMenu) {
 TEST_F(CardMenusTest, EveryIdeCardOpensItsOwnScreen) {
   for (std::size_t i = 0; i < kIdeSorted.size(); ++i) {
     Begin();
-    for (std::size_t d = 0; d < i; ++d) t::Key(key::Down);
-    t::Key(key::Enter);
+    Type(Choose(static_cast<int>(i) + 1));
     EXPECT_EQ(IdeMenu(), Screen::ShowCard) << i;
     EXPECT_EQ(CardScreenName, kIdeScreens[i]) << i;
     ASSERT_EQ(t::Pauses().size(), 1u) << i;  // no pause when a card is chosen
     EXPECT_EQ(IdeCardScreen(kIdeSorted[i]), kIdeScreens[i]);
   }
-  EXPECT_EQ(IdeCardScreen(WithoutHotMarks(ReturnItem())), "");
+  EXPECT_EQ(IdeCardScreen(WithoutHotMarks(std::string(kReturnItem))), "");
   EXPECT_EQ(IdeCardScreen("AB-740G IDE MULTI I/O CARD "), "");
   EXPECT_EQ(IdeCardScreen(""), "");
 }
 
 struct CardCase {
   Screen (*menu)();
-  int downs;
+  int position;
   const char* screen;
 };
 
@@ -164,20 +165,19 @@ class CardChoiceTest : public AppSession, public ::testing::WithParamInterface<C
 
 TEST_P(CardChoiceTest, OpensTheScreenOfTheChosenCard) {
   CardScreenName = "unchanged";
-  for (int i = 0; i < GetParam().downs; ++i) t::Key(key::Down);
-  t::Key(key::Enter);
+  Type(Choose(GetParam().position));
   EXPECT_EQ(GetParam().menu(), Screen::ShowCard);
   EXPECT_EQ(CardScreenName, GetParam().screen);
   EXPECT_TRUE(t::Pauses().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, CardChoiceTest,
-                         ::testing::Values(CardCase{MultiIoMenu, 0, "cxser"}, CardCase{MultiIoMenu, 1, "gw451"},
-                                           CardCase{MultiIoMenu, 2, "iosa"}, CardCase{MultiIoMenu, 3, "mini2s2p"},
-                                           CardCase{MultiIoMenu, 4, "mt-201b"}, CardCase{FdcIdeMenu, 0, "gw1760wb"},
-                                           CardCase{FdcIdeMenu, 1, "ncl538"}, CardCase{SerialMenu, 0, "gw232"},
-                                           CardCase{SerialMenu, 1, "gw232c"}, CardCase{SerialMenu, 2, "rs232c"},
-                                           CardCase{CableMenu, 1, "cabstyl1"}, CardCase{CableMenu, 2, "cabstyl2"}));
+                         ::testing::Values(CardCase{MultiIoMenu, 1, "cxser"}, CardCase{MultiIoMenu, 2, "gw451"},
+                                           CardCase{MultiIoMenu, 3, "iosa"}, CardCase{MultiIoMenu, 4, "mini2s2p"},
+                                           CardCase{MultiIoMenu, 5, "mt-201b"}, CardCase{FdcIdeMenu, 1, "gw1760wb"},
+                                           CardCase{FdcIdeMenu, 2, "ncl538"}, CardCase{SerialMenu, 1, "gw232"},
+                                           CardCase{SerialMenu, 2, "gw232c"}, CardCase{SerialMenu, 3, "rs232c"},
+                                           CardCase{CableMenu, 2, "cabstyl1"}, CardCase{CableMenu, 3, "cabstyl2"}));
 
 // Esc, the return item by its hot key, and the return item chosen with the
 // bar all lead to the main menu, leaving CardScreenName alone.
@@ -192,10 +192,7 @@ TEST_F(CardMenusTest, LeavingAnyPlainSubMenuGoesToTheMainMenu) {
       CardScreenName = "unchanged";
       if (way == 0) t::Key(key::Esc);
       if (way == 1) t::Keys("R");
-      if (way == 2) {
-        for (int i = 1; i < m.items; ++i) t::Key(key::Down);
-        t::Key(key::Enter);
-      }
+      if (way == 2) Type(Choose(m.items));
       EXPECT_EQ(m.menu(), Screen::MainMenu) << m.items << " " << way;
       EXPECT_EQ(CardScreenName, "unchanged");
       EXPECT_TRUE(t::Pauses().empty());
@@ -211,8 +208,7 @@ TEST_F(CardMenusTest, SerialNamesKeepTheirTrailingBlank) {
 }
 
 TEST_F(CardMenusTest, CableCautionComesBackToTheCableMenu) {
-  t::Keys("a");
-  t::Keys(" ");  // closes the caution window
+  Type("a ");  // closes the caution window
   EXPECT_EQ(CableMenu(), Screen::CableMenu);
   EXPECT_TRUE(t::ScriptDone());
   t::Keys("A");

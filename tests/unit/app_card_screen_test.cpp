@@ -15,8 +15,13 @@ namespace {
 
 using apptest::AppSession;
 using apptest::Shows;
+using apptest::ShowsFilesMissing;
+using apptest::ShowsMainMenu;
+using apptest::ShowsTrapMessage;
 namespace t = pc::test;
 namespace key = pc::test::key;
+using support::Times;
+using support::Type;
 namespace fs = std::filesystem;
 
 // A full screen of blanks in 0x17 with a label on row 10 in 0x1E.
@@ -45,18 +50,13 @@ class CardScreenTest : public AppSession {
            Shows(1, 50, "Print/Export") && Shows(1, 65, "Info Window") && t::AttrAt(1, 1) == 48 &&
            t::AttrAt(1, 4) == 15 + 48;
   }
-  static bool ShowsMissingFilesWindow() {
-    return t::CharAt(8, 16) == 0xDA && t::CharAt(18, 63) == 0xD9 &&
-           Shows(9, 17, "     ***** ERROR - FILES MISSING or FILE      ");
-  }
 };
 
 // Main menu → serial sub menu → a card → Esc on the bar → the serial sub
 // menu again → Esc → the main menu.
 TEST_F(CardScreenTest, SerialCardRoundTrip) {
   WriteCards(work_);
-  t::Keys("s");
-  t::Key(key::Enter);
+  Type("s" + key::Enter);
   EXPECT_FALSE(Run(Screen::MainMenu));
   EXPECT_EQ(MenuContext, 4);
   EXPECT_EQ(LibraryName, "jdesk");
@@ -69,7 +69,7 @@ TEST_F(CardScreenTest, SerialCardRoundTrip) {
 
   t::Key(key::Esc);
   EXPECT_FALSE(Run(Screen::SerialMenu));
-  EXPECT_TRUE(Shows(2, 18, "JUMPERDESK MAIN MENU "));
+  EXPECT_TRUE(ShowsMainMenu());
 
   t::Key(key::Esc);
   EXPECT_TRUE(Run(Screen::MainMenu));
@@ -79,21 +79,21 @@ TEST_F(CardScreenTest, ReturnTitleGoesToTheMenuOfTheContext) {
   WriteCards(work_);
   const struct {
     int context;
-    std::vector<std::string> keys;
+    std::string keys;
     Screen next;
-  } cases[] = {{1, {"r"}, Screen::IdeMenu},
-               {2, {"R"}, Screen::MultiIoMenu},
-               {3, {key::Esc}, Screen::FdcIdeMenu},
-               {4, {key::Alt('r')}, Screen::SerialMenu},
-               {5, {key::Right, key::Enter}, Screen::CableMenu},
-               {6, {"r"}, Screen::MainMenu},
-               {7, {key::Left, key::Left, key::Left, key::Left, key::Enter}, Screen::LayoutStyleMenu},
-               {8, {"r"}, Screen::UserFileMenu}};
+  } cases[] = {{1, "r", Screen::IdeMenu},
+               {2, "R", Screen::MultiIoMenu},
+               {3, key::Esc, Screen::FdcIdeMenu},
+               {4, key::Alt('r'), Screen::SerialMenu},
+               {5, key::Right + key::Enter, Screen::CableMenu},
+               {6, "r", Screen::MainMenu},
+               {7, Times(key::Left, 4) + key::Enter, Screen::LayoutStyleMenu},
+               {8, "r", Screen::UserFileMenu}};
   for (const auto& c : cases) {
     Begin();
     MenuContext = c.context;
     CardScreenName = "gw232";
-    for (const std::string& k : c.keys) t::Key(k);
+    Type(c.keys);
     EXPECT_EQ(ShowCard(), Screen::CardMenu) << c.context;
     EXPECT_EQ(CardScreenMenu(), c.next) << c.context;
   }
@@ -106,7 +106,7 @@ TEST_F(CardScreenTest, GlossaryFromTheBarComesBackToTheBar) {
   ASSERT_EQ(ShowCard(), Screen::CardMenu);
   t::Keys("g");
   EXPECT_THROW(CardScreenMenu(), t::ScriptEnd);  // no glossary: the files-missing window
-  EXPECT_TRUE(ShowsMissingFilesWindow()) << apptest::Page();
+  EXPECT_TRUE(ShowsFilesMissing()) << apptest::Page();
   ASSERT_FALSE(t::Pauses().empty());
   EXPECT_DOUBLE_EQ(t::Pauses().back(), 0.15);
 
@@ -156,8 +156,7 @@ TEST_F(CardScreenTest, PrintListOpensAfterAPauseAndEscBringsTheBarBack) {
   for (const std::string& leave : {key::Esc, std::string("r")}) {
     Begin();
     ASSERT_EQ(ShowCard(), Screen::CardMenu);
-    t::Keys("p");
-    t::Key(leave);
+    Type("p" + leave);
     EXPECT_THROW(CardScreenMenu(), t::ScriptEnd);
     EXPECT_TRUE(ShowsBar()) << apptest::Page();
     EXPECT_TRUE(ShowsCard("GW232 LAYOUT"));
@@ -173,27 +172,23 @@ TEST_F(CardScreenTest, LeftAndRightInThePrintListActOnTheNeighbouringTitle) {
   CardScreenName = "gw232";
   MenuContext = 2;
   ASSERT_EQ(ShowCard(), Screen::CardMenu);
-  t::Keys("p");
-  t::Key(key::Left);
+  Type("p" + key::Left);
   EXPECT_THROW(CardScreenMenu(), t::ScriptEnd);
-  EXPECT_TRUE(ShowsMissingFilesWindow()) << apptest::Page();  // no glossary here
+  EXPECT_TRUE(ShowsFilesMissing()) << apptest::Page();  // no glossary here
   EXPECT_EQ(t::Pauses(), (std::vector<double>{0.15, 0.15}));
   EXPECT_EQ(MenuCol, 21);
   EXPECT_EQ(BarChoice, 2);
 
   Begin();
   ASSERT_EQ(ShowCard(), Screen::CardMenu);
-  t::Keys("p");
-  t::Key(key::Right);
+  Type("p" + key::Right);
   EXPECT_THROW(CardScreenMenu(), t::ScriptEnd);
   EXPECT_EQ(BarChoice, 4);
   EXPECT_NE(apptest::Page().find("COM1"), std::string::npos) << apptest::Page();
 
   Begin();
   ASSERT_EQ(ShowCard(), Screen::CardMenu);
-  t::Keys("p");
-  t::Key(key::Right);
-  t::Key(key::Esc);  // closes the info window
+  Type("p" + key::Right + key::Esc);  // closes the info window
   t::Key(key::Esc);  // leaves the card
   EXPECT_EQ(CardScreenMenu(), Screen::MultiIoMenu);
 }
@@ -203,8 +198,7 @@ TEST_F(CardScreenTest, InfoWindowRestoresTheCardAndTheBarFollows) {
   CardScreenName = "gw232c";
   MenuContext = 1;
   ASSERT_EQ(ShowCard(), Screen::CardMenu);
-  t::Keys("i");
-  t::Key(key::Esc);
+  Type("i" + key::Esc);
   EXPECT_THROW(CardScreenMenu(), t::ScriptEnd);
   EXPECT_TRUE(ShowsBar()) << apptest::Page();
   EXPECT_TRUE(ShowsCard("GW232C LAYOUT"));
@@ -215,35 +209,30 @@ TEST_F(CardScreenTest, InfoWindowRestoresTheCardAndTheBarFollows) {
 // the message, then the main menu.
 TEST_F(CardScreenTest, PrinterFaultFromTheBarLeadsToTheMainMenu) {
   WriteCards(work_);
-  t::Keys("s");
-  t::Key(key::Enter);
-  t::Keys("ppn");
-  pc::InjectPrinterFault(27);
+  Type("s" + key::Enter + "ppn");
+  faults_.Printer(pc::FaultPoint::Write, pc::err::kOutOfPaper);
   EXPECT_FALSE(Run());
-  EXPECT_NE(t::RowText(13).find("PRINTER NOT READY"), std::string::npos) << apptest::Page();
+  EXPECT_TRUE(ShowsTrapMessage("PRINTER NOT READY")) << apptest::Page();
 
   Begin();
-  t::Keys("s");
-  t::Key(key::Enter);
-  t::Keys("ppn ");
-  pc::InjectPrinterFault(27);
+  Type("s" + key::Enter + "ppn ");
+  faults_.Printer(pc::FaultPoint::Write, pc::err::kOutOfPaper);
   EXPECT_FALSE(Run());
-  EXPECT_TRUE(Shows(2, 18, "JUMPERDESK MAIN MENU ")) << apptest::Page();
+  EXPECT_TRUE(ShowsMainMenu()) << apptest::Page();
   EXPECT_EQ(pc::PrinterOpenCount(), 0);
   EXPECT_EQ(pc::OpenFileCount(), 0);
 }
 
 TEST_F(CardScreenTest, MissingLibraryShowsTheFilesMissingWindowThenTheMainMenu) {
-  t::Keys("s");
-  t::Key(key::Enter);
+  Type("s" + key::Enter);
   EXPECT_FALSE(Run(Screen::MainMenu));
-  EXPECT_TRUE(ShowsMissingFilesWindow());
+  EXPECT_TRUE(ShowsFilesMissing());
   EXPECT_EQ(t::AttrAt(8, 16), 116);
   EXPECT_EQ(t::AttrAt(1, 1), 0x17);  // the cleared card screen behind it
 
   t::Keys(" ");
   EXPECT_FALSE(Run(Screen::ShowCard));
-  EXPECT_TRUE(Shows(2, 18, "JUMPERDESK MAIN MENU "));
+  EXPECT_TRUE(ShowsMainMenu());
   EXPECT_FALSE(fs::exists(work_ / "JDESK.SLB"));  // nothing is left behind
 }
 

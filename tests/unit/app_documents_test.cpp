@@ -13,8 +13,12 @@ namespace {
 
 using apptest::AppSession;
 using apptest::Shows;
+using apptest::ShowsFilesMissing;
+using apptest::ShowsMainMenu;
+using apptest::ShowsTrapMessage;
 namespace t = pc::test;
 namespace key = pc::test::key;
+using support::Type;
 namespace fs = std::filesystem;
 
 class DocumentsTest : public AppSession {
@@ -23,10 +27,6 @@ class DocumentsTest : public AppSession {
     for (int row = 4; row <= 22; ++row)
       if (t::RowText(row).find(text) != std::string::npos) return true;
     return false;
-  }
-  static bool ShowsMissingFilesWindow() {
-    return t::CharAt(8, 16) == 0xDA && t::CharAt(18, 63) == 0xD9 &&
-           Shows(10, 17, "     NOT FOUND IN CURRENT DIRECTORY *****     ");
   }
   std::string Printed() const { return apptest::ReadBytes(root_ / "lpt1.out"); }
 };
@@ -73,7 +73,7 @@ TEST_F(DocumentsTest, MissingDocumentsShowTheFilesMissingWindow) {
   for (void (*action)() : {ReadDocumentation, ReadGlossary, PrintDocumentation}) {
     Begin();
     EXPECT_THROW(action(), t::ScriptEnd);
-    EXPECT_TRUE(ShowsMissingFilesWindow());
+    EXPECT_TRUE(ShowsFilesMissing());
     t::Keys(" ");
     action();
     EXPECT_TRUE(t::ScriptDone());
@@ -105,18 +105,17 @@ TEST_F(DocumentsTest, AnEmptyDocumentPrintsNothingAndReturnsAtOnce) {
 // abandoned, the message shown, and the main menu follows.
 TEST_F(DocumentsTest, PrinterFailureAbandonsThePrintout) {
   apptest::WriteBytes(work_ / "JDESK.DOC", "one\r\ntwo\r\nthree\r\n");
-  pc::InjectPrinterFault(27, 1);
+  faults_.Printer(pc::FaultPoint::Write, pc::err::kOutOfPaper, 1);
   t::Keys("p");
   EXPECT_FALSE(Run());
-  EXPECT_NE(t::RowText(13).find("PRINTER NOT READY"), std::string::npos);
+  EXPECT_TRUE(ShowsTrapMessage("PRINTER NOT READY"));
   EXPECT_EQ(Printed(), "one\r\n");
 
   Begin();
-  pc::InjectPrinterFault(27, 1);
-  t::Keys("p");
-  t::Keys(" ");
+  faults_.Printer(pc::FaultPoint::Write, pc::err::kOutOfPaper, 1);
+  Type("p ");
   EXPECT_FALSE(Run());
-  EXPECT_TRUE(Shows(2, 18, "JUMPERDESK MAIN MENU "));
+  EXPECT_TRUE(ShowsMainMenu());
   EXPECT_EQ(pc::OpenFileCount(), 0);
   EXPECT_EQ(pc::PrinterOpenCount(), 0);
 }

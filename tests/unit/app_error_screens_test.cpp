@@ -14,8 +14,11 @@ namespace {
 
 using apptest::AppSession;
 using apptest::Shows;
+using apptest::ShowsMainMenu;
+using apptest::ShowsTrapMessage;
 namespace t = pc::test;
 namespace key = pc::test::key;
+using support::Type;
 
 class ErrorScreensTest : public AppSession {};
 
@@ -117,25 +120,23 @@ INSTANTIATE_TEST_SUITE_P(
 // not a print or an export came first.
 TEST_F(ErrorScreensTest, DispatchLoopHandsAFailureToTheTrap) {
   apptest::WriteBytes(work_ / "JDESK.DOC", "one line\r\n");
-  ::setenv("JDESK_LPT1", (root_ / "no such dir" / "lp").c_str(), 1);
+  faults_.PrinterTarget(1, (root_ / "no such dir" / "lp").string());
   t::Keys("p");
   EXPECT_FALSE(Run());
-  EXPECT_NE(t::RowText(13).find("DEVICE NOT PRESENT"), std::string::npos);
+  EXPECT_TRUE(ShowsTrapMessage("DEVICE NOT PRESENT"));
 
   Begin();
-  t::Keys("p");
-  t::Keys(" ");
+  Type("p ");
   EXPECT_FALSE(Run());
-  EXPECT_TRUE(Shows(2, 18, "JUMPERDESK MAIN MENU "));
+  EXPECT_TRUE(ShowsMainMenu());
   EXPECT_EQ(pc::OpenFileCount(), 0);
   EXPECT_EQ(pc::PrinterOpenCount(), 0);
 }
 
 TEST_F(ErrorScreensTest, AnUnlistedErrorEndsTheProgramAfterItsMessage) {
   apptest::WriteBytes(work_ / "JDESK.DOC", "one line\r\n");
-  pc::InjectPrinterFault(24);
-  t::Keys("p");
-  t::Keys(" ");
+  faults_.Printer(pc::FaultPoint::Write, pc::err::kDeviceTimeout);
+  Type("p ");
   t::Keys("i");  // never read: the program has ended
   EXPECT_TRUE(Run());
   EXPECT_TRUE(pc::KeyWaiting());

@@ -2,6 +2,7 @@
 // back to each card menu and the program end.
 #include <string>
 
+#include "app/card_catalogue.h"
 #include "app/globals.h"
 #include "app/screens.h"
 #include "platform/cp437.h"
@@ -12,9 +13,12 @@ namespace {
 
 using apptest::AppSession;
 using apptest::Shows;
+using apptest::ShowsMainMenu;
 using pc::core::Adapter;
 namespace t = pc::test;
 namespace key = pc::test::key;
+using support::Times;
+using support::Type;
 
 class MainMenuTest : public AppSession {
  protected:
@@ -53,7 +57,7 @@ TEST_F(MainMenuTest, TitleBoxAndListBoxHangUnderIt) {
   EXPECT_EQ(t::CharAt(1, 2), 0xDA);
   EXPECT_EQ(t::CharAt(3, 54), 0xD9);
   EXPECT_EQ(t::AttrAt(1, 2), 48);
-  EXPECT_TRUE(Shows(2, 18, "JUMPERDESK MAIN MENU "));
+  EXPECT_TRUE(ShowsMainMenu());
   EXPECT_EQ(t::AttrAt(2, 18), 63);
   EXPECT_EQ(t::AttrAt(2, 38), 63);
   EXPECT_EQ(t::AttrAt(2, 55), 7);  // the title box's shadow
@@ -150,8 +154,7 @@ TEST_F(MainMenuTest, DocumentItemsComeBackToTheMainMenu) {
 TEST_F(MainMenuTest, TipsItemComesBackToTheMainMenu) {
   for (char k : {'B', 'b'}) {
     Begin();
-    t::Keys(std::string(1, k));
-    t::Keys(" ");
+    Type(std::string(1, k) + " ");
     EXPECT_EQ(MainMenu(), Screen::MainMenu) << k;
     EXPECT_TRUE(t::ScriptDone());
   }
@@ -161,11 +164,10 @@ TEST_F(MainMenuTest, EnterAndArrowKeysChooseByPosition) {
   t::Key(key::Enter);
   EXPECT_EQ(MainMenu(), Screen::IdeMenu);
   // Up from the first item wraps to QUIT.
-  t::Key(key::Up);
-  t::Key(key::Enter);
+  Type(key::Up + key::Enter);
   EXPECT_EQ(MainMenu(), Screen::End);
   // Down from the glossary item skips the separator.
-  for (int i = 0; i < 9; ++i) t::Key(key::Down);
+  Type(Times(key::Down, 9));
   EXPECT_THROW(MainMenu(), t::ScriptEnd);
   EXPECT_EQ(t::AttrAt(15, 5), 14);
   EXPECT_TRUE(Shows(15, 4, "READ JUMPERDESK DOCUMENTATION"));
@@ -179,17 +181,16 @@ TEST_F(MainMenuTest, ATextThatMatchesNoItemEndsTheProgram) {
 
 TEST_F(MainMenuTest, PutsTheStoredIdeListBack) {
   IdeCards[1] = "KW-556B (KOUWELL) IDE MULTI I/O";
-  IdeCards[2] = ReturnItem();
+  IdeCards[2] = std::string(kReturnItem);
   IdeCards[3] = "";
   DrawMainMenu();
   EXPECT_EQ(IdeCards[1], "AT-420GW IDE MULTI I/O CARD");
-  EXPECT_EQ(IdeCards[18], ReturnItem());
+  EXPECT_EQ(IdeCards[18], kReturnItem);
   EXPECT_EQ(CountItems(IdeCards), 25);
 }
 
 TEST_F(MainMenuTest, EscEndsTheProgramAtOnce) {
-  t::Key(key::Esc);
-  t::Keys("i");  // never read
+  Type(key::Esc + "i");  // never read
   EXPECT_TRUE(Run());
   EXPECT_TRUE(pc::KeyWaiting());
   EXPECT_TRUE(t::Pauses().empty());

@@ -26,6 +26,7 @@ namespace {
 using apptest::AppSession;
 namespace t = pc::test;
 namespace key = pc::test::key;
+using support::Type;
 
 constexpr std::size_t kStackBytes = 4u << 20;
 constexpr unsigned char kPaint = 0xA5;
@@ -63,8 +64,7 @@ class RoundTripTest : public AppSession {
     ThreadArgs args;
     args.heapBefore = g_liveBytes.load();
     for (int i = 0; i < trips; ++i) {
-      t::Keys("s");
-      t::Key(key::Esc);
+      Type("s" + key::Esc);
     }
     t::Key(key::Esc);
 

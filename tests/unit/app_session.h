@@ -1,7 +1,8 @@
 // A fresh run of the application on the test backend: a machine with the
 // given adapter, the current directory an empty temporary one, no installed
 // data, the program in a directory of its own, and start-up done (its
-// notice dismissed with a key).
+// notice dismissed with a key). Faults are made through faults_, which
+// undoes them when the test ends.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/test/test_backend.h"
+#include "tests/unit/support/fault_injector.h"
+#include "tests/unit/support/script.h"
 
 namespace apptest {
 
@@ -76,6 +79,7 @@ class AppSession : public ::testing::Test {
   void TearDown() override {
     pc::CloseAllFiles();
     pc::PrinterCloseAll();
+    faults_.Undo();
     fs::current_path(home_);
     if (hadDataDir_) ::setenv("JDESK_DATA_DIR", oldDataDir_.c_str(), 1);
     else ::unsetenv("JDESK_DATA_DIR");
@@ -96,6 +100,7 @@ class AppSession : public ::testing::Test {
     }
   }
 
+  support::FaultInjector faults_;
   fs::path home_, root_, work_, data_, bin_;
   bool hadDataDir_ = false, hadLpt1_ = false;
   std::string oldDataDir_, oldLpt1_;
@@ -111,6 +116,33 @@ inline std::string Page() {
 // Whether the page shows `text` at row, col.
 inline bool Shows(int row, int col, const std::string& text) {
   return pc::test::RowText(row, col, col + static_cast<int>(text.size()) - 1) == text;
+}
+
+inline bool ShowsMainMenu() { return Shows(2, 18, "JUMPERDESK MAIN MENU "); }
+
+// The files-missing window: its frame from row 8, column 16 to row 18,
+// column 63 and its first two lines.
+inline bool ShowsFilesMissing() {
+  return pc::test::CharAt(8, 16) == 0xDA && pc::test::CharAt(18, 63) == 0xD9 &&
+         Shows(9, 17, "     ***** ERROR - FILES MISSING or FILE      ") &&
+         Shows(10, 17, "     NOT FOUND IN CURRENT DIRECTORY *****     ");
+}
+
+// The error trap's one-line window with `message`: centred on row 13 between
+// blanks, its frame in red on grey, and the message kept for the trap.
+inline bool ShowsTrapMessage(const std::string& message) {
+  const std::string row = pc::test::RowText(13);
+  const std::size_t at = row.find(" " + message + " ");
+  if (at == std::string::npos || at == 0) return false;
+  return pc::test::CharAt(12, static_cast<int>(at)) == 0xDA && pc::test::AttrAt(12, static_cast<int>(at)) == 116 &&
+         ErrorLines[1] == message;
+}
+
+// Every row blank in grey on black, as the program leaves the screen at its end.
+inline bool ScreenCleared() {
+  for (int row = 1; row <= 25; ++row)
+    if (pc::test::RowText(row) != std::string(80, ' ') || pc::test::AttrAt(row, 1) != 7) return false;
+  return true;
 }
 
 }  // namespace apptest

@@ -13,7 +13,8 @@ namespace {
 
 using apptest::AppSession;
 namespace t = pc::test;
-namespace key = pc::test::key;
+using support::Choose;
+using support::Type;
 namespace fs = std::filesystem;
 
 const fs::path kShipped = fs::path(JDESK_BINARY_DIR) / "JDESK.SLB";
@@ -30,8 +31,7 @@ class ShippedLibraryTest : public AppSession {
   // card's name (without the blank some names end in) heads the screen.
   void ExpectCardShown(Screen (*menu)(), const TextTable& list, int position, const std::string& heading) {
     Begin();
-    for (int i = 1; i < position; ++i) t::Key(key::Down);
-    t::Key(key::Enter);
+    Type(Choose(position));
     ASSERT_EQ(menu(), Screen::ShowCard) << heading;
     const std::string screen = CardScreenName;
     ASSERT_EQ(ShowCard(), Screen::CardMenu) << screen;

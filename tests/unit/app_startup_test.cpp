@@ -51,7 +51,6 @@ TEST_F(StartUpTest, SubMenuAndPrintListHelpStayEmpty) {
 TEST_F(StartUpTest, CardListsHoldTheirItemsAndEndWithTheReturnItem) {
   const std::string ret(kReturnItem);
   EXPECT_EQ(ret, std::string("\xB0\xB1\xB2 @RETURN TO PREVIOUS MENU \xB2\xB1\xB0"));
-  EXPECT_EQ(ReturnItem(), ret);
 
   EXPECT_EQ(CountItems(IdeCards), 25);
   EXPECT_EQ(IdeCards[1], "AT-420GW IDE MULTI I/O CARD");

@@ -11,6 +11,7 @@
 
 #include "platform/pc.h"
 #include "platform/test/test_backend.h"
+#include "tests/unit/support/script.h"
 #include "toolkit/input/drop_down_menu.h"
 #include "toolkit/input/file_picker.h"
 #include "toolkit/input/line_input.h"
@@ -110,10 +111,7 @@ TEST_P(ClickHold, EveryHoldFromTenToFourHundredMillisecondsIsAClick) {
     t::Wait(hold / 1000.0);
     t::Mouse(0, e.row, e.column);
     bool acted = false;
-    try {
-      acted = e.run();
-    } catch (const t::ScriptEnd&) {
-    }
+    support::Returns([&] { acted = e.run(); });
     if (!acted) lost += " " + std::to_string(hold);
   }
   EXPECT_EQ(lost, "") << e.name << ": clicks held this many ms did nothing";

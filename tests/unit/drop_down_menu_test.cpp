@@ -11,12 +11,14 @@
 #include "platform/cp437.h"
 #include "platform/pc.h"
 #include "platform/test/test_backend.h"
+#include "tests/unit/support/script.h"
 #include "toolkit/input/mouse_window.h"
 #include "toolkit/input/pull_down_menu.h"
 
 namespace {
 
 namespace t = pc::test;
+using support::Type;
 
 TextTable Table(std::initializer_list<std::string> texts) {
   TextTable t(1);
@@ -61,18 +63,6 @@ struct Call {
     }
   }
 };
-
-// Types a string of keys: "\0" and the byte after it are one extended key.
-void Type(const std::string& keys) {
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] == '\0' && i + 1 < keys.size()) {
-      t::Key(keys.substr(i, 2));
-      ++i;
-    } else {
-      t::Key(keys.substr(i, 1));
-    }
-  }
-}
 
 void OpenAfter(Call& c, const std::string& keys) {
   t::Reset();

@@ -6,11 +6,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/fsuid.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -21,71 +19,27 @@
 #include "platform/files.h"
 #include "platform/pc.h"
 #include "platform/printer.h"
-#include "tests/unit/app_session.h"
-#include "tools/slbtool/library_writer.h"
+#include "tests/unit/fault_session.h"
 
 namespace {
 
-using apptest::AppSession;
-using apptest::Shows;
+using apptest::FaultSession;
+using apptest::ScreenCleared;
+using apptest::ShowsFilesMissing;
+using apptest::ShowsMainMenu;
+using apptest::ShowsTrapMessage;
 using apptest::WriteBytes;
 namespace t = pc::test;
 namespace key = pc::test::key;
+using support::Type;
 namespace fs = std::filesystem;
 
-slb::LibraryScreen Card(const std::string& name) {
-  slb::LibraryScreen s;
-  s.name = name;
-  s.description = "test card";
-  s.cells.assign(2000, static_cast<std::uint16_t>(0x1700 | 'C'));
-  return s;
-}
-
-std::string Image(char c) {
-  std::string s(4000, c);
-  for (std::size_t i = 1; i < s.size(); i += 2) s[i] = 0x1E;
-  return s;
-}
-
-bool ShowsTrapMessage(const std::string& message) {
-  return t::RowText(13).find(" " + message + " ") != std::string::npos && ErrorLines[1] == message;
-}
-
-bool ShowsMainMenu() { return Shows(2, 18, "JUMPERDESK MAIN MENU "); }
-
-bool ShowsFilesMissing() {
-  return t::CharAt(8, 16) == 0xDA && Shows(9, 17, "     ***** ERROR - FILES MISSING or FILE      ");
-}
-
-bool ScreenCleared() {
-  for (int row = 1; row <= 25; ++row)
-    if (t::RowText(row) != std::string(80, ' ') || t::AttrAt(row, 1) != 7) return false;
-  return true;
-}
-
-class FaultEnvironmentTest : public AppSession {
+class FaultEnvironmentTest : public FaultSession {
  protected:
-  void SetUp() override {
-    AppSession::SetUp();
-    slb::WriteLibrary((work_ / "JDESK.SLB").string(), {Card("GW232"), Card("GW232C")});
-    WriteBytes(work_ / "JDESK.DOC", "FIRST LINE OF THE DOCUMENTATION\r\nsecond line\r\n");
-    WriteBytes(work_ / "GLOSSARY.DOC", "GLOSSARY\r\nIDE - Integrated Drive Electronics\r\n");
-    WriteBytes(bin_ / "IDEMULTI.HLP", "Help on the IDE multi I/O cards\r\n");
-    WriteBytes(work_ / "CARD.BIN", Image('B'));
-  }
   void TearDown() override {
-    if (reader_ >= 0) ::close(reader_);
-    ::unsetenv("JDESK_LPT_TIMEOUT");
     std::error_code ec;
     fs::permissions(work_, fs::perms::owner_all, fs::perm_options::add, ec);
-    AppSession::TearDown();
-  }
-
-  std::vector<std::string> WorkFiles() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(work_)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    FaultSession::TearDown();
   }
 
   // Runs the script twice: to the message (the program waits there), and
@@ -101,25 +55,6 @@ class FaultEnvironmentTest : public AppSession {
     t::Keys(" ");
     return Run();
   }
-
-  // A FIFO as LPT1. With `filled`, the test holds its reading end open and
-  // never reads, and the pipe is already full: every write must wait.
-  void FifoPrinter(bool filled) {
-    const fs::path fifo = root_ / "lpt1.fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    ::setenv("JDESK_LPT1", fifo.c_str(), 1);
-    if (!filled) return;
-    reader_ = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader_, 0);
-    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    ASSERT_GE(writer, 0);
-    const std::string block(4096, 'x');
-    while (::write(writer, block.data(), block.size()) > 0) {
-    }
-    ::close(writer);
-  }
-
-  int reader_ = -1;
 };
 
 // ---- A current directory that cannot be written ------------------------------
@@ -154,10 +89,7 @@ TEST_F(FaultEnvironmentTest, ExportToAReadOnlyDirectoryFailsWithItsMessageAndLea
     }
   }
   auto script = [] {
-    t::Keys("s");
-    t::Key(key::Enter);
-    t::Keys("piCARD");
-    t::Key(key::Enter);
+    Type("s" + key::Enter + "piCARD" + key::Enter);
   };
   const bool ended = MessageThenOn(script, [] { EXPECT_TRUE(ShowsTrapMessage("A type 70 Error has just occurred")); });
   EXPECT_TRUE(ended) << "permission denied is not among the listed errors";
@@ -219,20 +151,18 @@ TEST_F(FaultEnvironmentTest, UserFileReplacedByADirectoryBetweenTheListingAndThe
   const bool ended = MessageThenOn(script, [&] {
     EXPECT_TRUE(ShowsTrapMessage("FILE NOT FOUND")) << apptest::Page();
     fs::remove(card);
-    WriteBytes(card, Image('B'));
+    WriteBytes(card, apptest::PageImage('B'));
   });
   EXPECT_FALSE(ended);
   EXPECT_TRUE(ShowsMainMenu());
 }
 
 TEST_F(FaultEnvironmentTest, LibraryRemovedAfterACardWasShown) {
-  t::Keys("s");
-  t::Key(key::Enter);  // the first card
+  Type("s" + key::Enter);  // the first card
   t::Wait(0.5);
   t::Act([&] { fs::remove(work_ / "JDESK.SLB"); });
   t::Key(key::Esc);    // back to the serial menu
-  t::Key(key::Down);
-  t::Key(key::Enter);  // the next card
+  Type(key::Down + key::Enter);  // the next card
   EXPECT_FALSE(Run());
   EXPECT_TRUE(ShowsFilesMissing()) << apptest::Page();
   EXPECT_FALSE(fs::exists(work_ / "JDESK.SLB"));  // nothing is created in its place
@@ -276,13 +206,11 @@ TEST_F(FaultEnvironmentTest, HelpTextRemovedWhileTheMainMenuIsUp) {
 // ---- Printer targets that never take their bytes --------------------------------
 
 auto PrintCard = [] {
-  t::Keys("s");
-  t::Key(key::Enter);
-  t::Keys("ppn");
+  Type("s" + key::Enter + "ppn");
 };
 
 TEST_F(FaultEnvironmentTest, FifoWithoutAReaderIsADeviceNotPresent) {
-  FifoPrinter(false);
+  faults_.PrinterWithoutReader(1, root_ / "lpt1.fifo");
   const bool ended = MessageThenOn(PrintCard, [] { EXPECT_TRUE(ShowsTrapMessage("DEVICE NOT PRESENT")); });
   EXPECT_FALSE(ended);
   EXPECT_TRUE(ShowsMainMenu());
@@ -290,8 +218,8 @@ TEST_F(FaultEnvironmentTest, FifoWithoutAReaderIsADeviceNotPresent) {
 }
 
 TEST_F(FaultEnvironmentTest, FifoThatIsNeverReadTimesOut) {
-  ::setenv("JDESK_LPT_TIMEOUT", "0.2", 1);
-  FifoPrinter(true);
+  faults_.PrinterTimeout("0.2");
+  faults_.PrinterThatTakesNothing(1, root_ / "lpt1.fifo");
   struct Case {
     const char* name;
     void (*script)();
@@ -310,7 +238,7 @@ TEST_F(FaultEnvironmentTest, FifoThatIsNeverReadTimesOut) {
 // A printer command that cannot be run is no printer, whether the shell has
 // given up before the first byte is written or only by the close.
 TEST_F(FaultEnvironmentTest, CommandThatCannotBeRunIsADeviceNotPresent) {
-  ::setenv("JDESK_LPT1", "|jdesk-no-such-command-here", 1);
+  faults_.PrinterTarget(1, "|jdesk-no-such-command-here");
   for (const int pause : {0, 300000}) {
     int error = 0;
     const int h = pc::PrinterOpen(1);
@@ -333,8 +261,8 @@ TEST_F(FaultEnvironmentTest, CommandThatCannotBeRunIsADeviceNotPresent) {
 }
 
 TEST_F(FaultEnvironmentTest, CommandThatNeverReadsTimesOutAndIsStopped) {
-  ::setenv("JDESK_LPT_TIMEOUT", "0.2", 1);
-  ::setenv("JDESK_LPT1", "|sleep 30", 1);
+  faults_.PrinterTimeout("0.2");
+  faults_.PrinterTarget(1, "|sleep 30");
   const bool ended =
       MessageThenOn(PrintCard, [] { EXPECT_TRUE(ShowsTrapMessage("A type 24 Error has just occurred")); });
   EXPECT_TRUE(ended);

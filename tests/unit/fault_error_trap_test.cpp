@@ -8,8 +8,6 @@
 // user-file error, and the files-missing window or the damaged-library
 // message for the card library, whose reader reports codes rather than
 // errors. Nothing stays open, and no partial export file is left.
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,17 +16,19 @@
 #include "platform/files.h"
 #include "platform/pc.h"
 #include "platform/printer.h"
-#include "tests/unit/app_session.h"
-#include "tools/slbtool/library_writer.h"
+#include "tests/unit/fault_session.h"
 
 namespace {
 
-using apptest::AppSession;
+using apptest::FaultSession;
+using apptest::ScreenCleared;
 using apptest::Shows;
-using apptest::WriteBytes;
+using apptest::ShowsFilesMissing;
+using apptest::ShowsMainMenu;
+using apptest::ShowsTrapMessage;
 namespace t = pc::test;
 namespace key = pc::test::key;
-namespace fs = std::filesystem;
+using support::Type;
 using pc::FaultPoint;
 
 // ---- What the user sees -----------------------------------------------------
@@ -163,79 +163,34 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 
 // ---- Driving the program -------------------------------------------------------
 
-slb::LibraryScreen Card(const std::string& name) {
-  slb::LibraryScreen s;
-  s.name = name;
-  s.description = "test card";
-  s.cells.assign(2000, static_cast<std::uint16_t>(0x1700 | 'C'));
-  return s;
-}
-
-std::string Image(char c) {
-  std::string s(4000, c);
-  for (std::size_t i = 1; i < s.size(); i += 2) s[i] = 0x1E;
-  return s;
-}
-
-class FaultTrapTest : public AppSession, public ::testing::WithParamInterface<Case> {
+class FaultTrapTest : public FaultSession, public ::testing::WithParamInterface<Case> {
  protected:
-  void SetUp() override {
-    AppSession::SetUp();
-    ::setenv("JDESK_LPT2", (root_ / "lpt2.out").c_str(), 1);
-    slb::WriteLibrary((work_ / "JDESK.SLB").string(), {Card("GW232"), Card("OTHER")});
-    WriteBytes(work_ / "JDESK.DOC", "FIRST LINE OF THE DOCUMENTATION\r\nsecond line\r\nthird line\r\n");
-    WriteBytes(work_ / "GLOSSARY.DOC", "GLOSSARY\r\nIDE - Integrated Drive Electronics\r\n");
-    WriteBytes(bin_ / "IDEMULTI.HLP", "Help on the IDE multi I/O cards\r\n");
-    WriteBytes(work_ / "CARD.BIN", Image('B'));
-    // A memory image of the whole page: marker, segment B800h, offset 0, 4000 bytes.
-    WriteBytes(work_ / "CARD.BSV", std::string("\xFD\x00\xB8\x00\x00\xA0\x0F", 7) + Image('S'));
-  }
-  void TearDown() override {
-    pc::InjectFileFault(FaultPoint::None, 0);
-    pc::InjectPrinterFault(0);
-    ::unsetenv("JDESK_LPT2");
-    AppSession::TearDown();
-  }
-
   static void ScriptPath(Path path) {
     switch (path) {
-      case Path::CardScreen: t::Keys("s"); t::Key(key::Enter); break;
-      case Path::ReadDocument: t::Keys("r"); break;
-      case Path::BarGlossary: t::Keys("s"); t::Key(key::Enter); t::Keys("g"); break;
-      case Path::PrintDocument: t::Keys("p"); break;
-      case Path::Help: t::Key(key::F1); break;
-      case Path::ListBinary: t::Keys("dB"); break;
-      case Path::BinaryFile: t::Keys("dB"); t::Key(key::Enter); break;
-      case Path::SavedFile: t::Keys("dS"); t::Key(key::Enter); break;
-      case Path::Export: t::Keys("s"); t::Key(key::Enter); t::Keys("piCARD"); t::Key(key::Enter); break;
-      case Path::PrintLpt1: t::Keys("s"); t::Key(key::Enter); t::Keys("ppn"); break;
-      case Path::PrintLpt2: t::Keys("s"); t::Key(key::Enter); t::Keys("pln"); break;
+      case Path::CardScreen: Type("s" + key::Enter); break;
+      case Path::ReadDocument: Type("r"); break;
+      case Path::BarGlossary: Type("s" + key::Enter + "g"); break;
+      case Path::PrintDocument: Type("p"); break;
+      case Path::Help: Type(key::F1); break;
+      case Path::ListBinary: Type("dB"); break;
+      case Path::BinaryFile: Type("dB" + key::Enter); break;
+      case Path::SavedFile: Type("dS" + key::Enter); break;
+      case Path::Export: Type("s" + key::Enter + "piCARD" + key::Enter); break;
+      case Path::PrintLpt1: Type("s" + key::Enter + "ppn"); break;
+      case Path::PrintLpt2: Type("s" + key::Enter + "pln"); break;
     }
   }
 
-  static void Inject(const Where& w, int number) {
-    if (w.service == Service::File) pc::InjectFileFault(w.point, number, w.after);
-    else pc::InjectPrinterFault(w.point, number, w.after);
+  void Inject(const Where& w, int number) {
+    if (w.service == Service::File) faults_.File(w.point, number, w.after);
+    else faults_.Printer(w.point, number, w.after);
   }
 
   // Whether the page shows what the case expects the user to see.
   static bool ShowsMessage(const Case& c) {
-    if (c.message == kFilesMissing)
-      return t::CharAt(8, 16) == 0xDA && Shows(9, 17, "     ***** ERROR - FILES MISSING or FILE      ");
+    if (c.message == kFilesMissing) return ShowsFilesMissing();
     if (c.message == kCorrupt) return Shows(1, 1, kCorrupt);
-    // The trap's one-line window, centred on row 13 in red on grey.
-    const std::string row = t::RowText(13);
-    const std::size_t at = row.find(" " + c.message + " ");
-    if (at == std::string::npos || at == 0) return false;
-    return t::CharAt(12, static_cast<int>(at)) == 0xDA && t::AttrAt(12, static_cast<int>(at)) == 116 &&
-           ErrorLines[1] == c.message;
-  }
-
-  std::vector<std::string> WorkFiles() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(work_)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    return ShowsTrapMessage(c.message);
   }
 };
 
@@ -257,13 +212,10 @@ TEST_P(FaultTrapTest, ShowsItsMessageAndEndsWhereTheTableSays) {
   const bool ended = Run();
   if (c.next == Next::End) {
     EXPECT_TRUE(ended) << apptest::Page();
-    for (int row = 1; row <= 25; ++row) {
-      EXPECT_EQ(t::RowText(row), std::string(80, ' ')) << row;
-      EXPECT_EQ(t::AttrAt(row, 1), 7) << row;
-    }
+    EXPECT_TRUE(ScreenCleared()) << apptest::Page();
   } else {
     EXPECT_FALSE(ended);
-    EXPECT_TRUE(Shows(2, 18, "JUMPERDESK MAIN MENU ")) << apptest::Page();
+    EXPECT_TRUE(ShowsMainMenu()) << apptest::Page();
   }
   EXPECT_EQ(pc::OpenFileCount(), 0);
   EXPECT_EQ(pc::PrinterOpenCount(), 0);

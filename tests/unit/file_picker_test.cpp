@@ -6,6 +6,7 @@
 
 #include "platform/pc.h"
 #include "platform/test/test_backend.h"
+#include "tests/unit/support/script.h"
 #include "toolkit/input/file_picker.h"
 #include "toolkit/input/keyboard.h"
 #include "toolkit/input/picker_draw.h"
@@ -14,6 +15,8 @@
 namespace {
 
 using namespace pc::test;
+using support::Returns;
+using support::Type;
 
 // The program's picker: top row 3, box 112, bar 14, buttons 79, frame 1.
 // With shadow 1 the outer window spans columns 2-77, the list frame rows
@@ -34,13 +37,10 @@ struct Pick {
 
 // Runs the picker; returns false when the script ran out with it open.
 bool Open(TextTable& names, Pick& p) {
-  try {
+  return Returns([&] {
     PickFiles(names, p.result, "Listing of Files in the current directory", 3, p.tag, p.mouseOn, kBox, kBar,
               kButton, p.shadow, 1);
-    return true;
-  } catch (const ScriptEnd&) {
-    return false;
-  }
+  });
 }
 
 std::string Slot(const std::string& name) {
@@ -136,9 +136,7 @@ TEST(PickFiles, WithoutShadowTheWholeLayoutSitsOneColumnRight) {
 
 TEST(PickFiles, MovesThatWouldLeaveASevenNameListDoNothing) {
   Reset();
-  for (const std::string& k : {key::Right, key::Left, key::PgDn, key::PgUp, key::Up, key::Down, key::Down})
-    Key(k);
-  Key(key::Enter);
+  Type(key::Right + key::Left + key::PgDn + key::PgUp + key::Up + key::Down + key::Down + key::Enter);
   TextTable names = Names(7);
   Pick p;
   EXPECT_TRUE(Open(names, p));
@@ -158,8 +156,7 @@ TEST(PickFiles, EndAndHomeOnALongList) {
   EXPECT_EQ(RowText(4, 61, 72), " 130 of 130 ");
   EXPECT_EQ(CharAt(17, 68), 219);  // thumb at the right end
   Reset();
-  Key(key::End);
-  Key(key::Home);
+  Type(key::End + key::Home);
   TextTable again = Names(130);
   EXPECT_FALSE(Open(again, p));
   EXPECT_EQ(RowText(5, 5, 18), Slot("FILE1.BIN"));
@@ -275,8 +272,7 @@ TEST(PickFiles, EscReturnsNothingAndRestoresScreenAndNames) {
   TextTable names = Names(7);
   names[3] = " LEAD.BIN";  // a name with a blank of its own keeps it
   const TextTable original = names;
-  Key(key::Down);
-  Key(key::Esc);
+  Type(key::Down + key::Esc);
   Pick p;
   p.mouseOn = 1;
   EXPECT_TRUE(Open(names, p));
@@ -288,10 +284,8 @@ TEST(PickFiles, EscReturnsNothingAndRestoresScreenAndNames) {
 
 TEST(PickFiles, TaggingBuildsTheListInTaggingOrder) {
   Reset();
-  Key(key::Down);
-  Keys(" ");  // tags 2, moves to 3
-  Key(key::Home);
-  Keys(" ");  // tags 1, moves to 2
+  Type(key::Down + " ");  // tags 2, moves to 3
+  Type(key::Home + " ");  // tags 1, moves to 2
   Keys(" ");  // untags 2
   Keys(" ");  // tags 3
   Key(key::Enter);
@@ -332,9 +326,7 @@ TEST(PickFiles, UntaggingANameLeavesTheOtherEntriesWhole) {
 
 TEST(PickFiles, ABlankTagCharacterStillTogglesTags) {
   Reset();
-  Keys(" ");
-  Key(key::Up);
-  Keys(" ");  // untags 1 again, moves to 2
+  Type(" " + key::Up + " ");  // untags 1 again, moves to 2
   Keys(" ");  // tags 2
   Key(key::Enter);
   TextTable names = Names(3);
@@ -346,8 +338,7 @@ TEST(PickFiles, ABlankTagCharacterStillTogglesTags) {
 
 TEST(PickFiles, EnterWithNothingTaggedReturnsNothing) {
   Reset();
-  Key(key::Down);
-  Key(key::Enter);
+  Type(key::Down + key::Enter);
   TextTable names = Names(7);
   Pick p;
   p.tag = '*';
@@ -357,13 +348,9 @@ TEST(PickFiles, EnterWithNothingTaggedReturnsNothing) {
 
 TEST(PickFiles, ReverseTagsTogglesEveryNameInListOrderAfterAPause) {
   Reset();
-  Key(key::Down);
-  Keys(" ");  // 2
-  Key(key::Down);
-  Key(key::Down);
-  Keys(" ");  // 5
-  Key(key::Alt('R'));
-  Key(key::Enter);
+  Type(key::Down + " ");  // 2
+  Type(key::Down + key::Down + " ");  // 5
+  Type(key::Alt('R') + key::Enter);
   TextTable names = Names(7);
   Pick p;
   p.tag = '*';
@@ -375,20 +362,15 @@ TEST(PickFiles, ReverseTagsTogglesEveryNameInListOrderAfterAPause) {
 
 TEST(PickFiles, TagAllAppendsTheUntaggedInListOrderAndUnTagAllEmptiesTheList) {
   Reset();
-  Key(key::Down);
-  Key(key::Down);
-  Keys(" ");  // 3 first
-  Key(key::Alt('T'));
-  Key(key::Enter);
+  Type(key::Down + key::Down + " ");  // 3 first
+  Type(key::Alt('T') + key::Enter);
   TextTable names = Names(4);
   Pick p;
   p.tag = '*';
   EXPECT_TRUE(Open(names, p));
   EXPECT_EQ(p.result, "*FILE3.BIN*FILE1.BIN*FILE2.BIN*FILE4.BIN");
   Reset();
-  Key(key::Alt('T'));
-  Key(key::Alt('U'));
-  Key(key::Enter);
+  Type(key::Alt('T') + key::Alt('U') + key::Enter);
   TextTable again = Names(4);
   EXPECT_TRUE(Open(again, p));
   EXPECT_EQ(p.result, "");
@@ -397,11 +379,7 @@ TEST(PickFiles, TagAllAppendsTheUntaggedInListOrderAndUnTagAllEmptiesTheList) {
 
 TEST(PickFiles, WithoutTaggingSpaceAndTheTagKeysBeep) {
   Reset();
-  Keys(" ");
-  Key(key::Alt('T'));
-  Key(key::Alt('R'));
-  Key(key::F1);
-  Key(key::Enter);
+  Type(" " + key::Alt('T') + key::Alt('R') + key::F1 + key::Enter);
   TextTable names = Names(7);
   Pick p;
   EXPECT_TRUE(Open(names, p));
@@ -474,10 +452,7 @@ TEST(PickFiles, ALongNameIsCutOnScreenButReturnedWhole) {
 TEST(PickFiles, AnEmptyListShowsNoNamesAndReturnsNothing) {
   Reset();
   TextTable names = MakeTable(500);
-  Keys("a ");
-  Key(key::Down);
-  Key(key::End);
-  Key(key::Enter);
+  Type("a " + key::Down + key::End + key::Enter);
   Pick p;
   p.tag = '*';
   EXPECT_TRUE(Open(names, p));
@@ -567,8 +542,7 @@ TEST(PickFiles, ClicksElsewhereInTheWindowDoNothing) {
     Reset();
     Click(row, col);
     Wait(0.1);
-    Key(key::Down);
-    Key(key::Enter);
+    Type(key::Down + key::Enter);
     TextTable names = Names(7);
     Pick p;
     p.mouseOn = 1;

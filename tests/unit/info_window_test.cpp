@@ -1,12 +1,12 @@
 // The info window over a card screen: its box and texts, moving it with the
 // arrow keys, and the card screen as it was once it is closed.
 #include <string>
-#include <vector>
 
 #include "app/globals.h"
 #include "app/screens.h"
 #include "platform/pc.h"
 #include "tests/unit/app_session.h"
+#include "tests/unit/support/script.h"
 #include "toolkit/display/video.h"
 #include "toolkit/input/mouse.h"
 
@@ -16,6 +16,9 @@ using apptest::AppSession;
 using apptest::Shows;
 namespace t = pc::test;
 namespace key = pc::test::key;
+using support::Returns;
+using support::Times;
+using support::Type;
 
 std::string Page() { return std::string(reinterpret_cast<const char*>(pc::TextPage()), 4000); }
 std::string PageRow(const std::string& page, int r) { return page.substr(static_cast<std::size_t>((r - 1) * 160), 160); }
@@ -35,21 +38,15 @@ class InfoWindowTest : public AppSession {
     card_ = Page();
   }
   // Runs the window with these keys; true when it closed by itself.
-  static bool Open(const std::vector<std::string>& keys) {
-    for (const std::string& k : keys) t::Key(k);
-    try {
-      InfoWindow();
-      return true;
-    } catch (const t::ScriptEnd&) {
-      return false;
-    }
+  static bool Open(const std::string& keys) {
+    Type(keys);
+    return Returns(InfoWindow);
   }
-  static std::vector<std::string> Times(const std::string& k, int n) { return std::vector<std::string>(n, k); }
   std::string card_;
 };
 
 TEST_F(InfoWindowTest, BoxWithThePortAddresses) {
-  EXPECT_FALSE(Open({}));
+  EXPECT_FALSE(Open(""));
   const std::string title = " Use \x18\x19\x1D to Move Window ";
   EXPECT_EQ(t::RowText(5, 25, 54), "\xDA\xC4\xB4" + title + "\xC3\xC4\xBF");
   EXPECT_TRUE(Shows(6, 30, "COMMON PORT ADDRESSES"));
@@ -74,7 +71,7 @@ TEST_F(InfoWindowTest, BoxWithThePortAddresses) {
 TEST_F(InfoWindowTest, ClosingPutsTheCardScreenBack) {
   for (const std::string& close : {key::Esc, key::Enter}) {
     const std::size_t pauses = t::Pauses().size();
-    EXPECT_TRUE(Open({key::Down, key::Right, key::Right, close}));
+    EXPECT_TRUE(Open(key::Down + key::Right + key::Right + close));
     EXPECT_EQ(Page(), card_);
     ASSERT_EQ(t::Pauses().size(), pauses + 2);
     EXPECT_DOUBLE_EQ(t::Pauses()[pauses], 0.5);
@@ -84,9 +81,7 @@ TEST_F(InfoWindowTest, ClosingPutsTheCardScreenBack) {
 }
 
 TEST_F(InfoWindowTest, MovedOverTheBarAndBackLeavesTheBarIntact) {
-  std::vector<std::string> keys = Times(key::Up, 6);
-  for (const std::string& k : Times(key::Down, 4)) keys.push_back(k);
-  EXPECT_FALSE(Open(keys));  // still open, back at row 5
+  EXPECT_FALSE(Open(Times(key::Up, 6) + Times(key::Down, 4)));  // still open, back at row 5
   const std::string page = Page();
   EXPECT_EQ(PageRow(page, 1), PageRow(card_, 1));
   for (int r = 2; r <= 4; ++r) EXPECT_EQ(PageRow(page, r), PageRow(card_, r)) << r;
@@ -112,9 +107,9 @@ TEST_F(InfoWindowTest, HoldingRightStopsWithTheRightBorderOnColumn80) {
 }
 
 TEST_F(InfoWindowTest, OtherKeysAreIgnored) {
-  EXPECT_FALSE(Open({}));
+  EXPECT_FALSE(Open(""));
   const std::string still = Page();
-  EXPECT_FALSE(Open({"x", " ", key::F1, key::PgDn, key::Home, "q"}));
+  EXPECT_FALSE(Open("x " + key::F1 + key::PgDn + key::Home + "q"));
   EXPECT_EQ(Page(), still);
 }
 

@@ -7,11 +7,13 @@
 #include "app/screens.h"
 #include "platform/pc.h"
 #include "tests/unit/app_session.h"
+#include "tests/unit/support/script.h"
 
 namespace {
 
 using apptest::AppSession;
 namespace t = pc::test;
+using support::Returns;
 
 const std::vector<std::string> kTips = {
     "BEFORE INSTALLING",
@@ -56,21 +58,13 @@ struct Window {
 
 class InstallTipsTest : public AppSession {
  protected:
-  static bool Show(void (*show)()) {
-    try {
-      show();
-      return true;
-    } catch (const t::ScriptEnd&) {
-      return false;
-    }
-  }
   const Window windows_[2] = {{InstallTips, &TipLines, &kTips, 2, 2, 23, 78},
                               {CableCaution, &CautionLines, &kCaution, 8, 4, 17, 77}};
 };
 
 TEST_F(InstallTipsTest, TablesHoldTheLinesExactly) {
   for (const Window& w : windows_) {
-    EXPECT_FALSE(Show(w.show));
+    EXPECT_FALSE(Returns(w.show));
     ASSERT_EQ(CountItems(*w.table), static_cast<int>(w.lines->size()));
     for (std::size_t i = 0; i < w.lines->size(); ++i) EXPECT_EQ((*w.table)[i + 1], (*w.lines)[i]) << i + 1;
   }
@@ -78,7 +72,7 @@ TEST_F(InstallTipsTest, TablesHoldTheLinesExactly) {
 
 TEST_F(InstallTipsTest, CentredBoxOnAClearedScreen) {
   for (const Window& w : windows_) {
-    EXPECT_FALSE(Show(w.show));
+    EXPECT_FALSE(Returns(w.show));
     EXPECT_EQ(t::CharAt(w.top, w.left), 0xDA);
     EXPECT_EQ(t::CharAt(w.top, w.right), 0xBF);
     EXPECT_EQ(t::CharAt(w.bottom, w.left), 0xC0);
@@ -103,10 +97,10 @@ TEST_F(InstallTipsTest, CentredBoxOnAClearedScreen) {
 TEST_F(InstallTipsTest, AnyKeyOrAClickOutsideCloses) {
   for (const Window& w : windows_) {
     t::Keys("q");
-    EXPECT_TRUE(Show(w.show));
+    EXPECT_TRUE(Returns(w.show));
     EXPECT_EQ(t::RowText(w.top), std::string(80, ' '));
     t::Click(25, 80);
-    EXPECT_TRUE(Show(w.show));
+    EXPECT_TRUE(Returns(w.show));
     EXPECT_EQ(t::RowText(w.top + 1), std::string(80, ' '));
   }
 }

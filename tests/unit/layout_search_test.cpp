@@ -13,6 +13,7 @@
 #include "app/screens.h"
 #include "platform/pc.h"
 #include "tests/unit/app_session.h"
+#include "tests/unit/support/script.h"
 #include "tools/slbtool/library_writer.h"
 #include "toolkit/display/video.h"
 
@@ -20,8 +21,12 @@ namespace {
 
 using apptest::AppSession;
 using apptest::Shows;
+using apptest::ShowsMainMenu;
 namespace t = pc::test;
 namespace key = pc::test::key;
+using support::Choose;
+using support::Returns;
+using support::Type;
 
 struct StyleCase {
   int style;
@@ -68,27 +73,11 @@ bool PageHas(const std::string& text) {
   return false;
 }
 
-// The keys that choose style s in the style menu: separators are skipped.
-void ChooseStyle(int s) {
-  for (int i = 1; i < s; ++i) t::Key(key::Down);
-  t::Key(key::Enter);
-}
-
-class LayoutSearchTest : public AppSession {
- protected:
-  static Screen Enter(Screen (*screen)()) { return screen(); }
-  static bool Waits(Screen (*screen)()) {
-    try {
-      screen();
-      return false;
-    } catch (const t::ScriptEnd&) {
-      return true;
-    }
-  }
-};
+// The style menu's bar skips its separators: Choose(s) picks style s.
+class LayoutSearchTest : public AppSession {};
 
 TEST_F(LayoutSearchTest, MenuOverThePicture) {
-  ASSERT_TRUE(Waits(LayoutSearch));
+  ASSERT_FALSE(Returns(LayoutSearch));
   const std::string image = AssembleLayoutImage();
   // The picture shows wherever the title box and its shadow, the style menu
   // and the two bottom rows leave it.
@@ -125,7 +114,7 @@ TEST_F(LayoutSearchTest, EachStyleWritesItsListIntoIdeCards) {
   for (const StyleCase& c : kStyleCases) {
     RestoreIdeCards();
     const std::string after = IdeCards[c.cards.size() + 3];
-    ChooseStyle(c.style);
+    Type(Choose(c.style));
     ASSERT_EQ(LayoutSearch(), Screen::LayoutStyleMenu) << c.style;
     EXPECT_EQ(LayoutStyle, c.style);
     for (std::size_t i = 0; i < c.cards.size(); ++i) {
@@ -142,10 +131,10 @@ TEST_F(LayoutSearchTest, EachStyleWritesItsListIntoIdeCards) {
 
 TEST_F(LayoutSearchTest, StyleListScreen) {
   for (const StyleCase& c : kStyleCases) {
-    ChooseStyle(c.style);
+    Type(Choose(c.style));
     ASSERT_EQ(LayoutSearch(), Screen::LayoutStyleMenu);
     const std::size_t pauses = t::Pauses().size();
-    ASSERT_TRUE(Waits(LayoutStyleMenu));
+    ASSERT_FALSE(Returns(LayoutStyleMenu));
     EXPECT_EQ(MenuContext, 7);
     ASSERT_GT(t::Pauses().size(), pauses);
     EXPECT_DOUBLE_EQ(t::Pauses()[pauses], 0.25);
@@ -176,7 +165,7 @@ TEST_F(LayoutSearchTest, EscAndReturnItemLeaveTheSearch) {
 
 TEST_F(LayoutSearchTest, LeavingAStyleListRestoresIdeCards) {
   for (const std::string& leave : {key::Esc, std::string("r")}) {
-    ChooseStyle(5);
+    Type(Choose(5));
     ASSERT_EQ(LayoutSearch(), Screen::LayoutStyleMenu);
     EXPECT_EQ(CountItems(IdeCards), 2);
     t::Key(leave);
@@ -187,10 +176,9 @@ TEST_F(LayoutSearchTest, LeavingAStyleListRestoresIdeCards) {
 }
 
 TEST_F(LayoutSearchTest, CardOfAStyleListOpensItsScreen) {
-  ChooseStyle(4);
+  Type(Choose(4));
   ASSERT_EQ(LayoutSearch(), Screen::LayoutStyleMenu);
-  t::Key(key::Down);
-  t::Key(key::Enter);  // "AT-420GW IDE MULTI I/O CARD"
+  Type(key::Down + key::Enter);  // "AT-420GW IDE MULTI I/O CARD"
   EXPECT_EQ(LayoutStyleMenu(), Screen::ShowCard);
   EXPECT_EQ(CardScreenName, "AT420GW");
   EXPECT_EQ(IdeCards[2], "AT-420GW IDE MULTI I/O CARD");  // the list stays for the way back
@@ -200,17 +188,15 @@ TEST_F(LayoutSearchTest, CardOfAStyleListOpensItsScreen) {
 // list, and Esc there to the layout search.
 TEST_F(LayoutSearchTest, CardScreenReturnsToItsStyleListAndEscToTheSearch) {
   slb::WriteLibrary((work_ / "JDESK.SLB").string(), {CardScreen("E315C"), CardScreen("FSIO-GSI")});
-  ChooseStyle(1);
-  t::Key(key::Down);
-  t::Key(key::Enter);  // FSIO-GSI
+  Type(Choose(1));
+  Type(key::Down + key::Enter);  // FSIO-GSI
   EXPECT_FALSE(Run(Screen::LayoutSearch));
   EXPECT_TRUE(Shows(10, 30, "FSIO-GSI DRAWING"));
   EXPECT_TRUE(Shows(1, 4, "Return to Menu"));
 
   Begin();
-  ChooseStyle(1);
-  t::Key(key::Down);
-  t::Key(key::Enter);  // FSIO-GSI
+  Type(Choose(1));
+  Type(key::Down + key::Enter);  // FSIO-GSI
   t::Key(key::Esc);    // leaves the card screen
   EXPECT_FALSE(Run(Screen::LayoutSearch));
   EXPECT_EQ(MenuContext, 7);
@@ -219,7 +205,7 @@ TEST_F(LayoutSearchTest, CardScreenReturnsToItsStyleListAndEscToTheSearch) {
   EXPECT_EQ(IdeCards[2], "FSIO-GSI IDE MULTI I/O CARD");
 
   Begin();
-  ChooseStyle(1);
+  Type(Choose(1));
   t::Key(key::Enter);  // E315C
   t::Keys("r");        // "Return to Menu" on the bar
   t::Key(key::Esc);    // leaves the style list
@@ -228,7 +214,7 @@ TEST_F(LayoutSearchTest, CardScreenReturnsToItsStyleListAndEscToTheSearch) {
   EXPECT_EQ(CountItems(IdeCards), 25);
 
   Begin();
-  ChooseStyle(1);
+  Type(Choose(1));
   t::Key(key::Esc);  // style list
   t::Key(key::Esc);  // layout search
   t::Key(key::Esc);  // main menu: the program ends
@@ -238,11 +224,11 @@ TEST_F(LayoutSearchTest, CardScreenReturnsToItsStyleListAndEscToTheSearch) {
 // A card screen that cannot be shown leads to the main menu, and the IDE
 // list is whole again there.
 TEST_F(LayoutSearchTest, MissingLibraryFromAStyleListLeadsToTheMainMenu) {
-  ChooseStyle(3);
+  Type(Choose(3));
   t::Key(key::Enter);  // PT-606: no library in this directory
   t::Keys(" ");        // closes the files-missing window
   EXPECT_FALSE(Run(Screen::LayoutSearch));
-  EXPECT_TRUE(Shows(2, 18, "JUMPERDESK MAIN MENU "));
+  EXPECT_TRUE(ShowsMainMenu());
   EXPECT_EQ(CountItems(IdeCards), 25);
 }
 

@@ -5,11 +5,13 @@
 
 #include "platform/pc.h"
 #include "platform/test/test_backend.h"
+#include "tests/unit/support/script.h"
 #include "toolkit/input/line_input.h"
 
 namespace {
 
 using namespace pc::test;
+using support::Type;
 
 const std::string kAllowed =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890_~!@$&(){}-#`";
@@ -53,8 +55,7 @@ class LineInputExit : public ::testing::TestWithParam<ExitCase> {};
 
 TEST_P(LineInputExit, EndsTheFieldWithTheTypedTextPaddedToItsWidth) {
   Reset();
-  Keys("abc");
-  Key(GetParam().key);
+  Type("abc" + GetParam().key);
   Field f;
   Edit(f);
   EXPECT_EQ(f.text, "abc     ");
@@ -73,8 +74,7 @@ TEST(LineInput, ANinthCharacterIsIgnoredAndTheCursorHidden) {
   EditOpen(f);
   EXPECT_FALSE(pc::CursorVisible());
   Reset();
-  Keys("abcdefghi");
-  Key(key::Enter);
+  Type("abcdefghi" + key::Enter);
   Edit(f = Field{});
   EXPECT_EQ(f.text, "abcdefgh");
   EXPECT_EQ(BeepCount(), 0);
@@ -82,8 +82,7 @@ TEST(LineInput, ANinthCharacterIsIgnoredAndTheCursorHidden) {
 
 TEST(LineInput, EscReturnsTheTextOfEntryAndRedrawsIt) {
   Reset();
-  Keys("cd");
-  Key(key::Esc);
+  Type("cd" + key::Esc);
   Field f;
   f.text = "ab      ";
   Edit(f);
@@ -94,8 +93,7 @@ TEST(LineInput, EscReturnsTheTextOfEntryAndRedrawsIt) {
 
 TEST(LineInput, GivenTextStartsWithTheCursorAfterItsLastCharacter) {
   Reset();
-  Keys("c");
-  Key(key::Enter);
+  Type("c" + key::Enter);
   Field f;
   f.text = "ab      ";
   Edit(f);
@@ -104,8 +102,7 @@ TEST(LineInput, GivenTextStartsWithTheCursorAfterItsLastCharacter) {
 
 TEST(LineInput, InsertFlagClearInsertsWithAnUnderlineCursorAndLosesTheLastCharacter) {
   Reset();
-  Key(key::Home);
-  Keys("X");
+  Type(key::Home + "X");
   Field f;
   f.text = "abcdefgh";
   EditOpen(f);
@@ -122,8 +119,7 @@ TEST(LineInput, InsertFlagClearInsertsWithAnUnderlineCursorAndLosesTheLastCharac
 TEST(LineInput, InsertFlagSetOverwritesWithABlockCursor) {
   Reset();
   Key(key::Insert);  // the BIOS toggles its Insert flag
-  Key(key::Home);
-  Keys("XY");
+  Type(key::Home + "XY");
   Field f;
   f.text = "abcdefgh";
   EditOpen(f);
@@ -150,9 +146,7 @@ TEST(LineInput, DrawOnlyModeShowsTheFieldAndReadsNoKey) {
 
 TEST(LineInput, CharactersOutsideTheAllowedSetAreIgnoredSilentlyAndFunctionKeysBeep) {
   Reset();
-  Keys("a.b");
-  Key(key::F1);
-  Key(key::Enter);
+  Type("a.b" + key::F1 + key::Enter);
   Field f;
   Edit(f);
   EXPECT_EQ(f.text, "ab      ");
@@ -169,8 +163,7 @@ class LineInputCase : public ::testing::TestWithParam<CaseRule> {};
 
 TEST_P(LineInputCase, FirstAllowedCharacterSetsTheCaseOfTypedLetters) {
   Reset();
-  Keys(GetParam().typed);
-  Key(key::Enter);
+  Type(GetParam().typed + key::Enter);
   Field f;
   f.allowed = std::string(1, GetParam().rule) + kAllowed;
   Edit(f);
@@ -183,10 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, LineInputCase,
 
 TEST(LineInput, BackspaceAndDeleteCloseTheGapWithFillAtTheEnd) {
   Reset();
-  Keys("abcd");
-  Key(key::Left);
-  Key(key::Left);
-  Key(key::Backspace);  // removes b, cursor on c
+  Type("abcd" + key::Left + key::Left + key::Backspace);  // removes b, cursor on c
   Key(key::Delete);     // removes c
   Field f;
   EditOpen(f);
@@ -198,10 +188,7 @@ TEST(LineInput, BackspaceAndDeleteCloseTheGapWithFillAtTheEnd) {
 
 TEST(LineInput, BackspaceAtTheStartAndDeletePastTheEndDoNothing) {
   Reset();
-  Key(key::Backspace);
-  Keys("abcdefgh");
-  Key(key::Delete);
-  Key(key::Enter);
+  Type(key::Backspace + "abcdefgh" + key::Delete + key::Enter);
   Field f;
   Edit(f);
   EXPECT_EQ(f.text, "abcdefgh");
@@ -210,16 +197,10 @@ TEST(LineInput, BackspaceAtTheStartAndDeletePastTheEndDoNothing) {
 
 TEST(LineInput, CursorMovesStayWithinTheTypedText) {
   Reset();
-  Keys("ab");
-  Key(key::Home);
+  Type("ab" + key::Home);
   for (int i = 0; i < 5; ++i) Key(key::Right);  // stops just after "b"
-  Keys("X");
-  Key(key::Home);
-  Key(key::Left);  // stays at the first position
-  Keys("Y");
-  Key(key::End);
-  Keys("Z");
-  Key(key::Enter);
+  Type("X" + key::Home + key::Left);  // stays at the first position
+  Type("Y" + key::End + "Z" + key::Enter);
   Field f;
   Edit(f);
   EXPECT_EQ(f.text, "YabXZ   ");
@@ -236,8 +217,7 @@ TEST(LineInput, LeadingBlanksAreRemovedOnExit) {
 
 TEST(LineInput, TypedBlanksAreKeptInsideTheText) {
   Reset();
-  Keys("a b ");
-  Key(key::Enter);
+  Type("a b " + key::Enter);
   Field f;
   f.allowed = kAllowed + " ";
   Edit(f);
@@ -262,8 +242,7 @@ TEST(LineInput, WithTheMouseOffAClickIsIgnored) {
   Reset();
   Click(7, 33);
   Wait(0.1);
-  Keys("a");
-  Key(key::Enter);
+  Type("a" + key::Enter);
   Field f;
   Edit(f);
   EXPECT_EQ(f.exitKey, 13);

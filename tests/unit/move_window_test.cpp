@@ -6,6 +6,7 @@
 
 #include "platform/pc.h"
 #include "platform/test/test_backend.h"
+#include "tests/unit/support/script.h"
 #include "toolkit/display/video.h"
 #include "toolkit/input/move_window.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 namespace t = pc::test;
 namespace key = pc::test::key;
+using support::Times;
+using support::Type;
 
 constexpr int kRows = 11, kColumns = 30;
 
@@ -58,16 +61,9 @@ class MoveWindowTest : public ::testing::Test {
     pc::WriteVideo(pc::kColourSegment, 0, Expected(page_, window_, 5, 25).data(), 4000);
   }
   // Runs the keys, then Enter; the window stands at top_, left_ afterwards.
-  void Move(const std::string& keysThenEnter) {
-    for (std::size_t i = 0; i < keysThenEnter.size(); i += keysThenEnter[i] == '\0' ? 2 : 1)
-      t::Key(keysThenEnter.substr(i, keysThenEnter[i] == '\0' ? 2 : 1));
-    t::Key(key::Enter);
+  void Move(const std::string& keys) {
+    Type(keys + key::Enter);
     MoveWindow(page_, window_, top_, left_);
-  }
-  static std::string Times(const std::string& k, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += k;
-    return s;
   }
   std::string page_, window_;
   int top_ = 5, left_ = 25;
@@ -123,8 +119,7 @@ TEST_F(MoveWindowTest, OtherKeysMoveNothingAndEscFinishes) {
 }
 
 TEST_F(MoveWindowTest, EnterFinishesAtOnce) {
-  t::Key(key::Enter);
-  t::Key(key::Down);
+  Type(key::Enter + key::Down);
   MoveWindow(page_, window_, top_, left_);
   EXPECT_EQ(top_, 5);
   ASSERT_TRUE(pc::KeyWaiting());  // the Down after Enter is left for the caller

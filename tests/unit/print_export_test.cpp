@@ -13,6 +13,7 @@
 #include "platform/pc.h"
 #include "platform/printer.h"
 #include "tests/unit/app_session.h"
+#include "tests/unit/support/script.h"
 #include "toolkit/display/video.h"
 
 namespace {
@@ -20,22 +21,14 @@ namespace {
 using apptest::AppSession;
 using apptest::ReadBytes;
 using apptest::Shows;
+using apptest::ShowsMainMenu;
+using apptest::ShowsTrapMessage;
 using apptest::WriteBytes;
 namespace t = pc::test;
 namespace key = pc::test::key;
 namespace fs = std::filesystem;
-
-// Scripts a mix of plain and extended keys ("\0" + scan code).
-void Type(const std::string& keys) {
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] == '\0' && i + 1 < keys.size()) {
-      t::Key(keys.substr(i, 2));
-      ++i;
-    } else {
-      t::Key(keys.substr(i, 1));
-    }
-  }
-}
+using support::Returns;
+using support::Type;
 
 // A card screen: row r is a run of letters starting at 'A' + r, with a few
 // cells of interest placed by the tests; row 1 holds the bar.
@@ -55,21 +48,10 @@ class PrintExportTest : public AppSession {
     for (int r = 2; r <= 25; ++r) QPrint(RowPattern(r), r, 1, 23);
     lpt1_ = root_ / "lpt1.out";
   }
-  void TearDown() override {
-    ::unsetenv("JDESK_LPT2");
-    pc::InjectPrinterFault(0);
-    pc::InjectFileFault(pc::FaultPoint::None, 0);
-    AppSession::TearDown();
-  }
   // Runs the list and the request it picks; true when it came back by itself.
   static bool Request(const std::string& keys) {
     Type(keys);
-    try {
-      PrintExport();
-      return true;
-    } catch (const t::ScriptEnd&) {
-      return false;
-    }
+    return Returns(PrintExport);
   }
   static std::string Screen(int r, int c1 = 1, int c2 = 80) { return t::RowText(r, c1, c2); }
   // What the channel sends for rows 2-25 of 80 printable characters each.
@@ -119,12 +101,7 @@ TEST_F(PrintExportTest, FormFeedUnlessTheAnswerIsN) {
 }
 
 TEST_F(PrintExportTest, QuestionTakesExactlyOneKeyAndPrintingCoversIt) {
-  Type(kLpt1Ibm);
-  try {
-    PrintExport();
-    FAIL() << "the question waits for a key";
-  } catch (const t::ScriptEnd&) {
-  }
+  ASSERT_FALSE(Request(kLpt1Ibm)) << "the question waits for a key";
   const std::string question = "Do you want a form feed sent to the printer? Y/N (Enter=Y)   ";
   EXPECT_TRUE(Shows(1, 1, question));
   int row = 0, col = 0, start = 0, end = 0;
@@ -143,7 +120,7 @@ TEST_F(PrintExportTest, QuestionTakesExactlyOneKeyAndPrintingCoversIt) {
   EXPECT_FALSE(pc::CursorVisible());
   EXPECT_EQ(pc::ReadKey(), "Z");
 
-  ::setenv("JDESK_LPT2", (root_ / "lpt2.out").c_str(), 1);
+  faults_.PrinterTarget(2, (root_ / "lpt2.out").string());
   QPrint(std::string(80, '#'), 1, 1, 48);
   ASSERT_TRUE(Request(kLpt2Ibm + "n"));
   EXPECT_EQ(Screen(1, 1, 72), "Printing..." + std::string(60, ' ') + "#");
@@ -246,11 +223,7 @@ TEST_F(PrintExportTest, ExportWritesRows2To25Columns1To79) {
 }
 
 TEST_F(PrintExportTest, FileNamePrompt) {
-  t::Keys("I");
-  try {
-    PrintExport();
-  } catch (const t::ScriptEnd&) {
-  }
+  ASSERT_FALSE(Request("I")) << "the prompt waits for a name";
   const std::string prompt = " Please Enter a File Name (max 8 char):";
   std::string shown = prompt + std::string(80 - prompt.size() - 9, ' ') + "ESC=EXIT ";
   shown.replace(40, 8, std::string(8, '\xB0'));  // the empty field over the blanks
@@ -313,7 +286,7 @@ TEST_F(PrintExportTest, LeftOrRightHandsOverToTheNeighbouringTitle) {
 
 TEST_F(PrintExportTest, FailedExportLeavesTheEarlierFileAndNoPartialFile) {
   WriteBytes(work_ / "card", "earlier");
-  pc::InjectFileFault(pc::FaultPoint::Write, pc::err::kDiskFull);
+  faults_.File(pc::FaultPoint::Write, pc::err::kDiskFull);
   try {
     Request("I" + std::string("card") + key::Enter);
     FAIL() << "the error reaches the trap";
@@ -332,70 +305,65 @@ class PrintErrorTest : public PrintExportTest {
  protected:
   // P on the bar opens the list; then the request's keys.
   static void Bar(const std::string& keys) { Type("P" + keys); }
-  static bool ErrorWindowShows(const std::string& message) {
-    for (int r = 1; r <= 25; ++r)
-      if (t::RowText(r).find(message) != std::string::npos) return true;
-    return false;
-  }
 };
 
 TEST_F(PrintErrorTest, MissingPrinterIsDeviceNotPresent) {
-  ::setenv("JDESK_LPT1", (root_ / "no-such-dir" / "lpt").c_str(), 1);
+  faults_.PrinterTarget(1, (root_ / "no-such-dir" / "lpt").string());
   Bar(kLpt1Ibm + "n");
   EXPECT_FALSE(Run(Screen::CardMenu));
-  EXPECT_TRUE(ErrorWindowShows("DEVICE NOT PRESENT"));
+  EXPECT_TRUE(ShowsTrapMessage("DEVICE NOT PRESENT"));
   ExpectRequestOver();
 }
 
 TEST_F(PrintErrorTest, OutOfPaperIsPrinterNotReadyThenTheMainMenu) {
-  pc::InjectPrinterFault(pc::err::kOutOfPaper);
+  faults_.Printer(pc::FaultPoint::Write, pc::err::kOutOfPaper);
   Bar(kLpt1Ibm + "n" + " ");
   EXPECT_FALSE(Run(Screen::CardMenu));
-  EXPECT_TRUE(Shows(2, 18, "JUMPERDESK MAIN MENU "));
+  EXPECT_TRUE(ShowsMainMenu());
   EXPECT_FALSE(fs::exists(lpt1_) && !ReadBytes(lpt1_).empty()) << "nothing was printed";
   ExpectRequestOver();
 }
 
 TEST_F(PrintErrorTest, OutOfPaperWindow) {
-  pc::InjectPrinterFault(pc::err::kOutOfPaper);
+  faults_.Printer(pc::FaultPoint::Write, pc::err::kOutOfPaper);
   Bar(kLpt1Ibm + "n");
   EXPECT_FALSE(Run(Screen::CardMenu));
-  EXPECT_TRUE(ErrorWindowShows("PRINTER NOT READY"));
+  EXPECT_TRUE(ShowsTrapMessage("PRINTER NOT READY"));
 }
 
 TEST_F(PrintErrorTest, TimeOutEndsTheProgramAfterItsMessage) {
-  pc::InjectPrinterFault(pc::err::kDeviceTimeout);
+  faults_.Printer(pc::FaultPoint::Write, pc::err::kDeviceTimeout);
   Bar(kLpt1Ibm + "n");
   EXPECT_FALSE(Run(Screen::CardMenu));
-  EXPECT_TRUE(ErrorWindowShows("A type 24 Error has just occurred"));
+  EXPECT_TRUE(ShowsTrapMessage("A type 24 Error has just occurred"));
 }
 
 TEST_F(PrintErrorTest, TimeOutMessageIsFollowedByTheProgramEnd) {
-  pc::InjectPrinterFault(pc::err::kDeviceTimeout);
+  faults_.Printer(pc::FaultPoint::Write, pc::err::kDeviceTimeout);
   Bar(kLpt1Ibm + "n" + " ");
   EXPECT_TRUE(Run(Screen::CardMenu));
   EXPECT_EQ(pc::PrinterOpenCount(), 0);
 }
 
 TEST_F(PrintErrorTest, PrinterTargetOnAFullDiskIsOutOfDiskSpace) {
-  ::setenv("JDESK_LPT1", "/dev/full", 1);
+  faults_.PrinterTarget(1, "/dev/full");
   Bar(kLpt1Ibm + "n");
   EXPECT_FALSE(Run(Screen::CardMenu));
-  EXPECT_TRUE(ErrorWindowShows("Out of disk space"));
+  EXPECT_TRUE(ShowsTrapMessage("Out of disk space"));
 
   Begin();
   Bar(kLpt1Ibm + "n" + " ");  // the window closed: the trap closes the channel
   EXPECT_FALSE(Run(Screen::CardMenu));
-  EXPECT_TRUE(Shows(2, 18, "JUMPERDESK MAIN MENU "));
+  EXPECT_TRUE(ShowsMainMenu());
   ExpectRequestOver();
 }
 
 TEST_F(PrintErrorTest, ExportToAFullDiskIsOutOfDiskSpace) {
   WriteBytes(work_ / "card", "earlier");
-  pc::InjectFileFault(pc::FaultPoint::Write, pc::err::kDiskFull);
+  faults_.File(pc::FaultPoint::Write, pc::err::kDiskFull);
   Bar("I" + std::string("card") + key::Enter);
   EXPECT_FALSE(Run(Screen::CardMenu));
-  EXPECT_TRUE(ErrorWindowShows("Out of disk space"));
+  EXPECT_TRUE(ShowsTrapMessage("Out of disk space"));
   EXPECT_EQ(ReadBytes(work_ / "card"), "earlier");
   ExpectRequestOver();
 }

@@ -1,6 +1,5 @@
 // The printer channels: the DOS device's 80-column line break, the targets
 // (file, device, command) and how each failure is reported.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "platform/printer.h"
 #include "platform/printer_channel.h"
 #include "platform/test/test_backend.h"
+#include "tests/unit/support/fault_injector.h"
 
 namespace {
 
@@ -74,14 +74,11 @@ class PrinterTarget : public ::testing::Test {
     char tmpl[] = "/tmp/jdesk-printer-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
-    ::unsetenv("JDESK_LPT_TIMEOUT");
+    faults_.PrinterTimeout(std::nullopt);
   }
   void TearDown() override {
     pc::PrinterCloseAll();
-    pc::InjectPrinterFault(0);
-    ::unsetenv("JDESK_LPT1");
-    ::unsetenv("JDESK_LPT2");
-    ::unsetenv("JDESK_LPT_TIMEOUT");
+    faults_.Undo();
     std::system(("rm -rf '" + dir_ + "'").c_str());
   }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
@@ -99,12 +96,13 @@ class PrinterTarget : public ::testing::Test {
     }
     return 0;
   }
+  support::FaultInjector faults_;
   std::string dir_;
 };
 
 TEST_F(PrinterTarget, FileTargetIsCreatedAndAppendedTo) {
-  ::setenv("JDESK_LPT1", Path("out").c_str(), 1);
-  ::setenv("JDESK_LPT2", Path("out2").c_str(), 1);
+  faults_.PrinterTarget(1, Path("out"));
+  faults_.PrinterTarget(2, Path("out2"));
   for (int round = 0; round < 2; ++round) {
     const int h = pc::PrinterOpen(1);
     EXPECT_EQ(pc::PrinterOpenCount(), 1);
@@ -123,23 +121,22 @@ TEST_F(PrinterTarget, FileTargetIsCreatedAndAppendedTo) {
 }
 
 TEST_F(PrinterTarget, OpenFailuresAreDeviceUnavailable) {
-  ::setenv("JDESK_LPT1", Path("no-such-dir/out").c_str(), 1);
+  faults_.PrinterTarget(1, Path("no-such-dir/out"));
   EXPECT_EQ(ErrorOf([] { pc::PrinterOpen(1); }), pc::err::kDeviceUnavailable);
-  ::setenv("JDESK_LPT1", "/dev/jdesk-no-such-printer", 1);
+  faults_.PrinterTarget(1, "/dev/jdesk-no-such-printer");
   EXPECT_EQ(ErrorOf([] { pc::PrinterOpen(1); }), pc::err::kDeviceUnavailable);
   EXPECT_FALSE(pc::FileExists("/dev/jdesk-no-such-printer"));  // devices are never created
-  ::setenv("JDESK_LPT1", dir_.c_str(), 1);                      // a directory
+  faults_.PrinterTarget(1, dir_);                                 // a directory
   EXPECT_EQ(ErrorOf([] { pc::PrinterOpen(1); }), pc::err::kDeviceUnavailable);
-  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);           // nobody reading
-  ::setenv("JDESK_LPT1", Path("fifo").c_str(), 1);
+  faults_.PrinterWithoutReader(1, Path("fifo"));
   EXPECT_EQ(ErrorOf([] { pc::PrinterOpen(1); }), pc::err::kDeviceUnavailable);
   EXPECT_EQ(ErrorOf([] { pc::PrinterOpen(3); }), pc::err::kDeviceUnavailable);
   EXPECT_EQ(pc::PrinterOpenCount(), 0);
 }
 
 TEST_F(PrinterTarget, DefaultTargetsAreTheLinuxPrinterDevices) {
-  ::unsetenv("JDESK_LPT1");
-  ::unsetenv("JDESK_LPT2");
+  faults_.PrinterTarget(1, std::nullopt);
+  faults_.PrinterTarget(2, std::nullopt);
   struct stat st {};
   if (::stat("/dev/lp0", &st) == 0 || ::stat("/dev/lp1", &st) == 0) GTEST_SKIP() << "a printer is attached";
   EXPECT_EQ(ErrorOf([] { pc::PrinterOpen(1); }), pc::err::kDeviceUnavailable);
@@ -147,16 +144,16 @@ TEST_F(PrinterTarget, DefaultTargetsAreTheLinuxPrinterDevices) {
 }
 
 TEST_F(PrinterTarget, FullDiskIsErrorSixtyOne) {
-  ::setenv("JDESK_LPT1", "/dev/full", 1);
+  faults_.PrinterTarget(1, "/dev/full");
   const int h = pc::PrinterOpen(1);
   EXPECT_EQ(ErrorOf([&] { pc::PrinterWrite(h, "abc"); }), pc::err::kDiskFull);
   pc::PrinterClose(h);
 }
 
 TEST_F(PrinterTarget, FailedChannelSendsNothingMore) {
-  ::setenv("JDESK_LPT1", Path("out").c_str(), 1);
+  faults_.PrinterTarget(1, Path("out"));
   const int h = pc::PrinterOpen(1);
-  pc::InjectPrinterFault(pc::err::kOutOfPaper, 1);
+  faults_.Printer(pc::FaultPoint::Write, pc::err::kOutOfPaper, 1);
   pc::PrinterWrite(h, "first");
   EXPECT_EQ(ErrorOf([&] { pc::PrinterWrite(h, "second"); }), pc::err::kOutOfPaper);
   EXPECT_EQ(ErrorOf([&] { pc::PrinterWrite(h, "third"); }), pc::err::kOutOfPaper);
@@ -166,29 +163,16 @@ TEST_F(PrinterTarget, FailedChannelSendsNothingMore) {
 }
 
 TEST_F(PrinterTarget, TargetThatTakesNothingTimesOut) {
-  ::setenv("JDESK_LPT_TIMEOUT", "0.2", 1);
-  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
-  const int reader = ::open(Path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  // Fill the pipe so that the printer cannot get a byte in.
-  const int filler = ::open(Path("fifo").c_str(), O_WRONLY | O_NONBLOCK);
-  ASSERT_GE(filler, 0);
-  const std::string block(4096, 'f');
-  while (::write(filler, block.data(), block.size()) > 0) {
-  }
-  while (::write(filler, block.data(), 1) > 0) {
-  }
-  ::setenv("JDESK_LPT1", Path("fifo").c_str(), 1);
+  faults_.PrinterTimeout("0.2");
+  faults_.PrinterThatTakesNothing(1, Path("fifo"));
   const int h = pc::PrinterOpen(1);
   EXPECT_EQ(ErrorOf([&] { pc::PrinterWrite(h, "stuck"); }), pc::err::kDeviceTimeout);
   pc::PrinterClose(h);
-  ::close(filler);
-  ::close(reader);
 }
 
 TEST_F(PrinterTarget, CommandGetsTheBytesOnItsInput) {
   const std::string out = Path("printed");
-  ::setenv("JDESK_LPT1", ("|cat > '" + out + "'").c_str(), 1);
+  faults_.PrinterTarget(1, "|cat > '" + out + "'");
   const int h = pc::PrinterOpen(1);
   pc::PrinterWrite(h, Printable(100) + "\r\n");
   pc::PrinterClose(h);  // waits for the command
@@ -200,7 +184,7 @@ TEST_F(PrinterTarget, CommandOutcomes) {
     const char* command;
     int error;
   };
-  ::setenv("JDESK_LPT_TIMEOUT", "0.3", 1);
+  faults_.PrinterTimeout("0.3");
   const Case cases[] = {
       {"|exit 3", pc::err::kDeviceIoError},
       {"|jdesk-no-such-command-here", pc::err::kDeviceUnavailable},
@@ -208,7 +192,7 @@ TEST_F(PrinterTarget, CommandOutcomes) {
       {"|   ", pc::err::kDeviceUnavailable},
   };
   for (const Case& c : cases) {
-    ::setenv("JDESK_LPT1", c.command, 1);
+    faults_.PrinterTarget(1, c.command);
     const int error = ErrorOf([] {
       const int h = pc::PrinterOpen(1);
       pc::PrinterWrite(h, "data\r");
@@ -223,7 +207,7 @@ TEST_F(PrinterTarget, CommandOutcomes) {
 }
 
 TEST_F(PrinterTarget, CommandThatStopsReadingIsAnIoError) {
-  ::setenv("JDESK_LPT1", "|exit 0", 1);
+  faults_.PrinterTarget(1, "|exit 0");
   const int h = pc::PrinterOpen(1);
   ::usleep(100000);  // the command is gone: the pipe has no reader
   EXPECT_EQ(ErrorOf([&] { pc::PrinterWrite(h, std::string(100000, 'x')); }), pc::err::kDeviceIoError);
@@ -234,7 +218,7 @@ TEST_F(PrinterTarget, InterruptedCommandJobIsStopped) {
   // The command would record that its input ended; an abandoned printout
   // must not be finished.
   const std::string out = Path("printed");
-  ::setenv("JDESK_LPT1", ("|cat > '" + out + "'; echo end >> '" + out + "'").c_str(), 1);
+  faults_.PrinterTarget(1, "|cat > '" + out + "'; echo end >> '" + out + "'");
   const int h = pc::PrinterOpen(1);
   pc::PrinterWrite(h, "partial");
   pc::PrinterCloseAll();

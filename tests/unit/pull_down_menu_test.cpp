@@ -6,11 +6,13 @@
 
 #include "platform/pc.h"
 #include "platform/test/test_backend.h"
+#include "tests/unit/support/script.h"
 #include "toolkit/display/video.h"
 
 namespace {
 
 namespace t = pc::test;
+using support::Type;
 
 const TextTable kTitles = {"", "@Return to Menu", "@Glossary/Abbreviations Key", "@Print/Export", "@Info Window", ""};
 
@@ -23,17 +25,6 @@ struct Call {
 
   void Run() { PullDownMenu(titles, barImage, showHotKeys, mouseOn, barIndex, hot, bar, sel, row, gap, col); }
 };
-
-void Type(const std::string& keys) {
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] == '\0' && i + 1 < keys.size()) {
-      t::Key(keys.substr(i, 2));
-      ++i;
-    } else {
-      t::Key(keys.substr(i, 1));
-    }
-  }
-}
 
 Call RunAfter(Call c, const std::string& keys) {
   t::Reset();

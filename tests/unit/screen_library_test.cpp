@@ -1,6 +1,7 @@
 // Opening a library, finding a screen by name or number, and the error codes,
 // with libraries written by the tests (well-formed and damaged).
 #include "tests/unit/screen_library_fixture.h"
+#include "tests/unit/support/fault_injector.h"
 
 namespace {
 
@@ -250,21 +251,21 @@ TEST_F(ScreenLibrary, PositionOutsideTheFileReadsZeroCells) {
 TEST_F(ScreenLibrary, FileErrorsAreCodesNotExceptions) {
   slb::WriteLibrary("JDESK.SLB", {Screen("X", 1, 1, 1, 2, 3)});
   std::string lib = "jdesk";
-  pc::InjectFileFault(pc::FaultPoint::Open, pc::err::kPermissionDenied);
+  support::FaultInjector faults;
+  faults.File(pc::FaultPoint::Open, pc::err::kPermissionDenied);
   EXPECT_EQ(OpenScreenLibrary(lib), kLibraryEmpty);
-  pc::InjectFileFault(pc::FaultPoint::Open, pc::err::kTooManyFiles);
+  faults.File(pc::FaultPoint::Open, pc::err::kTooManyFiles);
   EXPECT_EQ(Show("jdesk", "X"), kLibraryEmpty);
-  pc::InjectFileFault(pc::FaultPoint::Read, pc::err::kDiskMediaError);  // the header
+  faults.File(pc::FaultPoint::Read, pc::err::kDiskMediaError);  // the header
   EXPECT_EQ(Show("jdesk", "X"), kScreenNotFound);
   FillPage();
   const std::uint16_t before = CellAt(1, 1);
-  pc::InjectFileFault(pc::FaultPoint::Read, pc::err::kDiskMediaError, 2);  // the packed data
+  faults.File(pc::FaultPoint::Read, pc::err::kDiskMediaError, 2);  // the packed data
   EXPECT_EQ(Show("jdesk", "X"), kScreenNoData);  // reported, nothing drawn
   EXPECT_EQ(CellAt(1, 1), before);
-  pc::InjectFileFault(pc::FaultPoint::Close, pc::err::kDeviceIoError);
+  faults.File(pc::FaultPoint::Close, pc::err::kDeviceIoError);
   EXPECT_EQ(Show("jdesk", "X"), 3);
   EXPECT_EQ(CellAt(1, 1), 'A' | 0x1E00);
-  pc::InjectFileFault(pc::FaultPoint::None, 0);
   EXPECT_EQ(pc::OpenFileCount(), 0);
 }
 

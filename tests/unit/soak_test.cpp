@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <new>
 #include <random>
@@ -36,6 +35,8 @@
 #include "platform/pc.h"
 #include "platform/printer.h"
 #include "platform/test/test_backend.h"
+#include "tests/unit/app_session.h"
+#include "toolkit/display/packed_screen.h"
 #include "toolkit/display/screen_library.h"
 
 #include "tests/unit/heap_count.h"
@@ -48,6 +49,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace t = pc::test;
 namespace key = pc::test::key;
+using apptest::ReadBytes;
+using apptest::WriteBytes;
 using pc::core::Adapter;
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -86,16 +89,6 @@ std::uint64_t Fnv(const std::string& bytes) {
   std::uint64_t h = 1469598103934665603ull;
   for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
   return h;
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
 }
 
 // ---------------------------------------------------------------------------
@@ -348,27 +341,24 @@ class Soak : public ::testing::Test {
   void MakeHostile() {
     std::mt19937 random(77);
     std::string library = ReadBytes(work_ / "JDESK.SLB");
-    const int declared = static_cast<int>((static_cast<unsigned char>(library[0]) | (static_cast<unsigned char>(library[1]) << 8)) - 3) / 5;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(library.data());
+    const int declared = (slb::Word(bytes) - 3) / 5;
     for (int e = 0; e < declared; ++e) {
-      const std::size_t at = 37 + 37 * static_cast<std::size_t>(e);
-      if (at + 37 > library.size()) break;
-      auto put16 = [&](std::size_t where, int v) {
-        library[where] = static_cast<char>(v & 0xFF);
-        library[where + 1] = static_cast<char>((v >> 8) & 0xFF);
-      };
-      const std::uint32_t position = static_cast<unsigned char>(library[at + 23]) |
-                                     (static_cast<unsigned char>(library[at + 24]) << 8) |
-                                     (static_cast<unsigned char>(library[at + 25]) << 16) |
-                                     (static_cast<std::uint32_t>(static_cast<unsigned char>(library[at + 26])) << 24);
+      const std::size_t at = slb::kHeaderBytes + slb::kEntryBytes * static_cast<std::size_t>(e);
+      if (at + slb::kEntryBytes > library.size()) break;
+      const std::uint32_t position = slb::DoubleWord(bytes + at + slb::kPositionField);
       switch (e % 8) {
-        case 1: put16(at + 31, e % 16 == 1 ? 0 : 20000); break;                      // length
-        case 2: library[at + 27] = 0; library[at + 29] = 30; break;                  // rectangle
-        case 3: library[at + 23] = library[at + 24] = library[at + 25] = library[at + 26] = '\xFF'; break;
-        case 4: put16(at + 33, -5); break;                                           // display word
-        case 5:                                                                       // runs of 0 and 81
+        case 1: slb::PutWord(library, at + slb::kLengthField, e % 16 == 1 ? 0 : 20000); break;
+        case 2:  // top row 0, bottom row 30
+          library[at + slb::kRectangleField] = 0;
+          library[at + slb::kRectangleField + 2] = 30;
+          break;
+        case 3: slb::PutDoubleWord(library, at + slb::kPositionField, 0xFFFFFFFF); break;
+        case 4: slb::PutWord(library, at + slb::kDisplayField, static_cast<std::uint16_t>(-5)); break;
+        case 5:  // runs of 0 and 81
           if (position >= 1 && position + 12 < library.size()) {
-            put16(position - 1 + 4, 0x001A);
-            put16(position + 1 + 4, e % 16 == 5 ? 0 : 81);
+            slb::PutWord(library, position - 1 + 4, slb::kRunMarker);
+            slb::PutWord(library, position + 1 + 4, e % 16 == 5 ? 0 : 81);
           }
           break;
         case 6:                                                                       // noise over the data

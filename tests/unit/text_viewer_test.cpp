@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "platform/pc.h"
 #include "platform/test/test_backend.h"
+#include "tests/unit/support/script.h"
 #include "toolkit/input/text_viewer.h"
 #include "toolkit/input/viewer_text.h"
 
@@ -16,6 +16,9 @@ namespace {
 
 using namespace pc::test;
 namespace fs = std::filesystem;
+using support::Returns;
+using support::Times;
+using support::Type;
 
 // The program's viewer: frame 3,1 - 23,80 (text rows 4-22, columns 3-78),
 // yellow text on the blue of attribute 31, no shadow, frame style 3.
@@ -39,12 +42,7 @@ class TextViewer : public ::testing::Test {
   // Shows the file until the script ends (the window stays on the page) or
   // the viewer closes. Returns true when it closed.
   static bool View(const std::string& path, int mouseOn = 0) {
-    try {
-      ViewTextFile(path, mouseOn, 14, 3, 1, 23, 80, 31, 0, 3);
-      return true;
-    } catch (const ScriptEnd&) {
-      return false;
-    }
+    return Returns([&] { ViewTextFile(path, mouseOn, 14, 3, 1, 23, 80, 31, 0, 3); });
   }
   static std::string Page() { return std::string(reinterpret_cast<const char*>(pc::TextPage()), pc::kPageBytes); }
   static std::string Row(int row) { return RowText(row, 3, 78); }
@@ -58,9 +56,6 @@ class TextViewer : public ::testing::Test {
     std::string s;
     for (int k = 1; k <= count; ++k) s += "line " + std::to_string(k) + (k < count ? "\r\n" : "");
     return s;
-  }
-  static void Repeat(int times, const std::string& key) {
-    for (int i = 0; i < times; ++i) Key(key);
   }
 
   std::string dir_;
@@ -94,8 +89,7 @@ TEST_F(TextViewer, EscRestoresTheScreen) {
   std::uint8_t* page = pc::TextPage();
   for (int i = 0; i < pc::kPageBytes; ++i) page[i] = static_cast<std::uint8_t>(i * 7);
   const std::string before = Page();
-  Key(key::PgDn);
-  Key(key::Esc);
+  Type(key::PgDn + key::Esc);
   EXPECT_TRUE(View(Write("A.TXT", Numbered(60)), 1));
   EXPECT_EQ(Page(), before);
   EXPECT_FALSE(pc::MousePointerVisible());
@@ -107,10 +101,7 @@ TEST_F(TextViewer, EmptyFileShowsABlankWindowThatNoKeyChanges) {
   const std::string first = Page();
   for (int r = 4; r <= 22; ++r) EXPECT_EQ(Row(r), Shown("")) << r;
   Reset();
-  Key(key::Down);
-  Key(key::PgDn);
-  Key(key::End);
-  Key(key::Up);
+  Type(key::Down + key::PgDn + key::End + key::Up);
   EXPECT_FALSE(View(path));
   EXPECT_EQ(Page(), first);
   EXPECT_EQ(BeepCount(), 0);
@@ -119,13 +110,12 @@ TEST_F(TextViewer, EmptyFileShowsABlankWindowThatNoKeyChanges) {
 TEST_F(TextViewer, TrailingLineEndsDoNotChangeTheDisplay) {
   const std::string bare = Write("BARE.DOC", Numbered(30));
   const std::string ended = Write("ENDED.DOC", Numbered(30) + "\r\n\r\n\r\n");
-  const std::vector<std::vector<std::string>> scripts = {{}, {key::End}, {key::End, key::Up, key::Down},
-                                                         {key::PgDn, key::PgDn}};
-  for (const auto& script : scripts) {
+  const std::string scripts[] = {"", key::End, key::End + key::Up + key::Down, key::PgDn + key::PgDn};
+  for (const std::string& script : scripts) {
     std::string pages[2];
     for (int i = 0; i < 2; ++i) {
       Reset();
-      for (const std::string& k : script) Key(k);
+      Type(script);
       EXPECT_FALSE(View(i == 0 ? bare : ended));
       pages[i] = Page();
     }
@@ -142,40 +132,34 @@ TEST_F(TextViewer, LongLinesAreCutAndRightScrollsOneColumnPerKeyWithoutLimit) {
   EXPECT_FALSE(View(path));
   EXPECT_EQ(Row(4), line.substr(0, 76));
   Reset();
-  Repeat(3, key::Right);
+  Type(Times(key::Right, 3));
   EXPECT_FALSE(View(path));
   EXPECT_EQ(Row(4), line.substr(3, 76));
   EXPECT_EQ(Row(5), Shown("rt"));
   Reset();
-  Repeat(120, key::Right);
+  Type(Times(key::Right, 120));
   EXPECT_FALSE(View(path));
   for (int r = 4; r <= 22; ++r) EXPECT_EQ(Row(r), Shown("")) << r;
   Reset();
-  Repeat(3, key::Right);
-  Repeat(5, key::Left);  // stops at column 1
+  Type(Times(key::Right, 3) + Times(key::Left, 5));  // stops at column 1
   EXPECT_FALSE(View(path));
   EXPECT_EQ(Row(4), line.substr(0, 76));
 }
 
 TEST_F(TextViewer, HomeFirstUndoesSidewaysScrollingThenGoesToTheTop) {
   const std::string path = Write("A.DOC", Numbered(60));
-  Key(key::PgDn);
-  Repeat(2, key::Right);
-  Key(key::Home);
+  Type(key::PgDn + Times(key::Right, 2) + key::Home);
   EXPECT_FALSE(View(path));
   EXPECT_EQ(Row(4), Shown("line 19"));
   Reset();
-  Key(key::PgDn);
-  Repeat(2, key::Right);
-  Key(key::Home);
-  Key(key::Home);
+  Type(key::PgDn + Times(key::Right, 2) + key::Home + key::Home);
   EXPECT_FALSE(View(path));
   EXPECT_EQ(Row(4), Shown("line 1"));
 }
 
 struct Scroll {
   const char* what;
-  std::vector<std::string> keys;
+  std::string keys;
   int topLine;  // line shown on row 4; 0 = blank
   int row21Line;
 };
@@ -191,11 +175,8 @@ TEST_P(TextViewerScroll, MovesTheTopLineOfASixtyLineFile) {
   for (int k = 1; k <= 60; ++k) text += "line " + std::to_string(k) + (k < 60 ? "\r\n" : "");
   std::ofstream(path, std::ios::binary) << text;
   Reset();
-  for (const std::string& k : GetParam().keys) Key(k);
-  try {
-    ViewTextFile(path, 0, 14, 3, 1, 23, 80, 31, 0, 3);
-  } catch (const ScriptEnd&) {
-  }
+  Type(GetParam().keys);
+  Returns([&] { ViewTextFile(path, 0, 14, 3, 1, 23, 80, 31, 0, 3); });
   fs::remove_all(pattern);
   auto shown = [](int line) {
     std::string s = line ? "line " + std::to_string(line) : "";
@@ -210,18 +191,18 @@ TEST_P(TextViewerScroll, MovesTheTopLineOfASixtyLineFile) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, TextViewerScroll,
     ::testing::Values(
-        Scroll{"start", {}, 1, 18},
-        Scroll{"down", {key::Down, key::Down}, 3, 20},
-        Scroll{"down then up", {key::Down, key::Down, key::Up}, 2, 19},
-        Scroll{"up at the top", {key::Up}, 1, 18},
-        Scroll{"page down moves R - 1 lines", {key::PgDn}, 19, 36},
-        Scroll{"page down stops on the last line", {key::PgDn, key::PgDn, key::PgDn, key::PgDn, key::PgDn}, 60, 0},
-        Scroll{"page up returns", {key::PgDn, key::PgDn, key::PgUp}, 19, 36},
-        Scroll{"page up stops at the top", {key::Down, key::PgUp}, 1, 18},
-        Scroll{"end puts the last line on the second-last row", {key::End}, 43, 60},
-        Scroll{"down after end stops", {key::End, key::Down}, 43, 60},
-        Scroll{"up after end", {key::End, key::Up}, 42, 59},
-        Scroll{"home after end", {key::End, key::Home}, 1, 18}));
+        Scroll{"start", "", 1, 18},
+        Scroll{"down", key::Down + key::Down, 3, 20},
+        Scroll{"down then up", key::Down + key::Down + key::Up, 2, 19},
+        Scroll{"up at the top", key::Up, 1, 18},
+        Scroll{"page down moves R - 1 lines", key::PgDn, 19, 36},
+        Scroll{"page down stops on the last line", Times(key::PgDn, 5), 60, 0},
+        Scroll{"page up returns", key::PgDn + key::PgDn + key::PgUp, 19, 36},
+        Scroll{"page up stops at the top", key::Down + key::PgUp, 1, 18},
+        Scroll{"end puts the last line on the second-last row", key::End, 43, 60},
+        Scroll{"down after end stops", key::End + key::Down, 43, 60},
+        Scroll{"up after end", key::End + key::Up, 42, 59},
+        Scroll{"home after end", key::End + key::Home, 1, 18}));
 
 TEST_F(TextViewer, LineFeedsAloneDoNotSplitLines) {
   EXPECT_FALSE(View(Write("LF.DOC", "one\ntwo\nthree")));
@@ -237,12 +218,8 @@ TEST_F(TextViewer, ALoneCarriageReturnSplitsAndSwallowsTheNextCharacter) {
   EXPECT_EQ(Row(6), Shown("ef"));
   // In a one-row window: Down twice shows the third line, Up the second.
   Reset();
-  Repeat(2, key::Down);
-  Repeat(1, key::Up);
-  try {
-    ViewTextFile(path, 0, 14, 3, 1, 5, 80, 31, 0, 3);
-  } catch (const ScriptEnd&) {
-  }
+  Type(Times(key::Down, 2) + key::Up);
+  Returns([&] { ViewTextFile(path, 0, 14, 3, 1, 5, 80, 31, 0, 3); });
   EXPECT_EQ(Row(4), Shown("d"));
 }
 
@@ -300,9 +277,7 @@ TEST_F(TextViewer, TitleIsTheNameWithoutDirectoryAndOnlyWhenItFits) {
 }
 
 TEST_F(TextViewer, OtherKeysBeep) {
-  Keys("x");
-  Key(key::F1);
-  Key(key::Esc);
+  Type("x" + key::F1 + key::Esc);
   EXPECT_TRUE(View(Write("A.DOC", "abc")));
   EXPECT_EQ(BeepCount(), 2);
 }

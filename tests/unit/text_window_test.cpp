@@ -5,6 +5,7 @@
 
 #include "platform/pc.h"
 #include "platform/test/test_backend.h"
+#include "tests/unit/support/script.h"
 #include "toolkit/input/text_window.h"
 #include "toolkit/text_table.h"
 
@@ -37,10 +38,7 @@ struct Call {
 
 // Runs the window; with nothing scripted it stays open (the script ends).
 void OpenWindow(const TextTable& lines, Call& c) {
-  try {
-    TextWindow(lines, c.title, c.pause, c.mouseOn, c.align, c.top, c.left, 0, 116, c.shadow, 1);
-  } catch (const ScriptEnd&) {
-  }
+  support::Returns([&] { TextWindow(lines, c.title, c.pause, c.mouseOn, c.align, c.top, c.left, 0, 116, c.shadow, 1); });
 }
 
 struct Placement {

@@ -10,14 +10,18 @@
 #include "platform/files.h"
 #include "platform/pc.h"
 #include "tests/unit/app_session.h"
+#include "tests/unit/support/script.h"
 
 namespace {
 
 using apptest::AppSession;
 using apptest::Shows;
+using apptest::ShowsMainMenu;
 using apptest::WriteBytes;
 namespace t = pc::test;
 namespace key = pc::test::key;
+using support::Returns;
+using support::Type;
 
 // A screen image whose every cell differs from its neighbours.
 std::string Image(int seed) {
@@ -48,21 +52,11 @@ bool PageHas(const std::string& text) {
   return false;
 }
 
-class UserFilesTest : public AppSession {
- protected:
-  static bool Waits() {
-    try {
-      UserFileMenu();
-      return false;
-    } catch (const t::ScriptEnd&) {
-      return true;
-    }
-  }
-};
+class UserFilesTest : public AppSession {};
 
 TEST_F(UserFilesTest, MenuScreen) {
   MenuContext = 3;
-  EXPECT_TRUE(Waits());
+  EXPECT_FALSE(Returns(UserFileMenu));
   EXPECT_EQ(MenuContext, 8);
   EXPECT_TRUE(Shows(25, 1, " Use Arrow Keys, Page Up, Page Down, Hotkeys or Mouse to Select        ESC=EXIT "));
   EXPECT_EQ(t::AttrAt(25, 1), 63);
@@ -83,8 +77,7 @@ TEST_F(UserFilesTest, EscAndTheReturnItemLeadToTheMainMenu) {
   EXPECT_EQ(UserFileMenu(), Screen::MainMenu);
   t::Keys("r");
   EXPECT_EQ(UserFileMenu(), Screen::MainMenu);
-  t::Keys("b");
-  t::Key(key::Esc);  // in the picker
+  Type("b" + key::Esc);  // in the picker
   EXPECT_EQ(UserFileMenu(), Screen::MainMenu);
 }
 
@@ -95,21 +88,19 @@ TEST_F(UserFilesTest, ListingOfTheChosenKind) {
   WriteBytes(work_ / ".hidden.bin", "x");
   std::filesystem::create_directory(work_ / "dir.bin");
   t::Keys("B");
-  EXPECT_TRUE(Waits());
+  EXPECT_FALSE(Returns(UserFileMenu));
   EXPECT_TRUE(Shows(25, 1, " Choose the card file name you wish to view                            ESC=EXIT "));
   EXPECT_TRUE(PageHas("Listing of Files in the current directory"));
   EXPECT_TRUE(PageHas("A.BIN"));
 
   // Esc in the picker gives the names back without the picker's tag column.
-  t::Keys("B");
-  t::Key(key::Esc);
+  Type("B" + key::Esc);
   EXPECT_EQ(UserFileMenu(), Screen::MainMenu);
   EXPECT_EQ(UserFiles[1], "A.BIN");
   EXPECT_EQ(UserFiles[2], "b.bin");
   EXPECT_EQ(UserFiles[3], "");
 
-  t::Keys("S");
-  t::Key(key::Esc);
+  Type("S" + key::Esc);
   EXPECT_EQ(UserFileMenu(), Screen::MainMenu);
   EXPECT_EQ(UserFiles[1], "c.bsv");
   EXPECT_EQ(UserFiles[2], "");
@@ -118,8 +109,7 @@ TEST_F(UserFilesTest, ListingOfTheChosenKind) {
 
 TEST_F(UserFilesTest, NoMatchingFileGivesAnEmptyList) {
   WriteBytes(work_ / "card.bin", "x");
-  t::Keys("S");
-  t::Key(key::Enter);
+  Type("S" + key::Enter);
   EXPECT_EQ(UserFileMenu(), Screen::MainMenu);
   EXPECT_EQ(UserFiles[1], "");
   EXPECT_EQ(UserFileName, "");
@@ -127,8 +117,7 @@ TEST_F(UserFilesTest, NoMatchingFileGivesAnEmptyList) {
 
 TEST_F(UserFilesTest, ListingStopsAt500Names) {
   for (int i = 0; i < 505; ++i) WriteBytes(work_ / ("f" + std::to_string(1000 + i) + ".bin"), "x");
-  t::Keys("B");
-  t::Key(key::Esc);
+  Type("B" + key::Esc);
   EXPECT_EQ(UserFileMenu(), Screen::MainMenu);
   EXPECT_EQ(CountItems(UserFiles), 500);
   EXPECT_EQ(UserFiles[1], "f1000.bin");
@@ -137,12 +126,10 @@ TEST_F(UserFilesTest, ListingStopsAt500Names) {
 
 TEST_F(UserFilesTest, LeftOverEntriesOfAnEarlierListingLieBehindTheEnd) {
   for (const char* n : {"a.bin", "b.bin", "c.bin", "d.bin"}) WriteBytes(work_ / n, "x");
-  t::Keys("B");
-  t::Key(key::Esc);
+  Type("B" + key::Esc);
   EXPECT_EQ(UserFileMenu(), Screen::MainMenu);
   for (const char* n : {"a.bin", "b.bin", "c.bin"}) std::filesystem::remove(work_ / n);
-  t::Keys("B");
-  t::Key(key::Esc);
+  Type("B" + key::Esc);
   EXPECT_EQ(UserFileMenu(), Screen::MainMenu);
   EXPECT_EQ(UserFiles[1], "d.bin");
   EXPECT_EQ(UserFiles[2], "");
@@ -152,8 +139,7 @@ TEST_F(UserFilesTest, LeftOverEntriesOfAnEarlierListingLieBehindTheEnd) {
 
 TEST_F(UserFilesTest, BinaryFileIsShownWithTheBarToFollow) {
   WriteBytes(work_ / "card.bin", Image(3));
-  t::Keys("B");
-  t::Key(key::Enter);
+  Type("B" + key::Enter);
   EXPECT_EQ(UserFileMenu(), Screen::CardMenu);
   EXPECT_EQ(UserFileName, "card.bin");
   EXPECT_EQ(UserScreen, Image(3));
@@ -228,35 +214,25 @@ TEST_F(UserFilesTest, MemoryImageWithoutItsMarkerIsBadFileMode) {
 TEST_F(UserFilesTest, MemoryImageIsShownWithTheBarToFollow) {
   const std::string image = Image(8);
   WriteBytes(work_ / "card.bsv", MemoryImage(0xFD, 0xB000, 0, 4000, image));
-  t::Keys("S");
-  t::Key(key::Enter);
+  Type("S" + key::Enter);
   EXPECT_EQ(UserFileMenu(), Screen::CardMenu);
   EXPECT_EQ(Page(), image);
 }
 
 // Through the dispatch loop: the error's window, then the main menu; a user
 // file never ends the program.
-class UserFileErrorTest : public UserFilesTest {
- protected:
-  void TearDown() override {
-    pc::InjectFileFault(pc::FaultPoint::None, 0);
-    UserFilesTest::TearDown();
-  }
-};
+using UserFileErrorTest = UserFilesTest;
 
 TEST_F(UserFileErrorTest, BadMarkerShowsItsErrorThenTheMainMenu) {
   WriteBytes(work_ / "bad.bsv", MemoryImage(0x00, 0xB800, 0, 4, "abcd"));
-  t::Keys("S");
-  t::Key(key::Enter);
+  Type("S" + key::Enter);
   EXPECT_FALSE(Run(Screen::UserFileMenu));
   EXPECT_TRUE(PageHas("A type 54 Error has just occurred"));
 
   Begin();
-  t::Keys("S");
-  t::Key(key::Enter);
-  t::Keys(" ");
+  Type("S" + key::Enter + " ");
   EXPECT_FALSE(Run(Screen::UserFileMenu));
-  EXPECT_TRUE(Shows(2, 18, "JUMPERDESK MAIN MENU "));
+  EXPECT_TRUE(ShowsMainMenu());
   EXPECT_EQ(pc::OpenFileCount(), 0);
 }
 
@@ -274,34 +250,28 @@ TEST_F(UserFileErrorTest, FileThatCannotBeReadShowsItsErrorThenTheMainMenu) {
   WriteBytes(work_ / "card.bin", Image(9));
   for (const Case& c : cases) {
     Begin();
-    t::Keys("B");
-    t::Key(key::Enter);
-    pc::InjectFileFault(c.point, c.error);
+    Type("B" + key::Enter);
+    faults_.File(c.point, c.error);
     EXPECT_FALSE(Run(Screen::UserFileMenu)) << c.message;
     EXPECT_TRUE(PageHas(c.message)) << c.message;
 
     Begin();
-    t::Keys("B");
-    t::Key(key::Enter);
-    t::Keys(" ");
-    pc::InjectFileFault(c.point, c.error);
+    Type("B" + key::Enter + " ");
+    faults_.File(c.point, c.error);
     EXPECT_FALSE(Run(Screen::UserFileMenu)) << c.message << ": the program goes on";
-    EXPECT_TRUE(Shows(2, 18, "JUMPERDESK MAIN MENU ")) << c.message;
+    EXPECT_TRUE(ShowsMainMenu()) << c.message;
   }
 }
 
 TEST_F(UserFilesTest, ReturnToMenuComesBackToTheUserFileMenu) {
   WriteBytes(work_ / "card.bin", Image(10));
-  t::Keys("B");
-  t::Key(key::Enter);
+  Type("B" + key::Enter);
   EXPECT_FALSE(Run(Screen::UserFileMenu));
   EXPECT_EQ(Page().substr(160), Image(10).substr(160));  // the bar over row 1
   EXPECT_TRUE(Shows(1, 4, "Return to Menu"));
 
   Begin();
-  t::Keys("B");
-  t::Key(key::Enter);
-  t::Keys("R");  // "Return to Menu" on the bar
+  Type("B" + key::Enter + "R");  // "Return to Menu" on the bar
   EXPECT_FALSE(Run(Screen::UserFileMenu));
   EXPECT_EQ(MenuContext, 8);
   EXPECT_TRUE(Shows(8, 29, "DISPLAY USER ADDED FILES "));

@@ -12,12 +12,15 @@
 #include "platform/cp437.h"
 #include "platform/pc.h"
 #include "platform/test/test_backend.h"
+#include "tests/unit/support/script.h"
 #include "toolkit/input/mouse.h"
 #include "toolkit/input/mouse_window.h"
 
 namespace {
 
 namespace t = pc::test;
+using support::Times;
+using support::Type;
 
 // One call of VerticalMenu with the program's usual arguments.
 struct Call {
@@ -34,18 +37,6 @@ struct Call {
   // Runs until the script is used up with the menu still open.
   void RunOpen() { EXPECT_THROW(Run(), t::ScriptEnd); }
 };
-
-// Types a string of keys: "\0" and the byte after it are one extended key.
-void Type(const std::string& keys) {
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] == '\0' && i + 1 < keys.size()) {
-      t::Key(keys.substr(i, 2));
-      ++i;
-    } else {
-      t::Key(keys.substr(i, 1));
-    }
-  }
-}
 
 // A fresh machine, the keys typed, the menu left open when they are used up.
 void OpenAfter(Call& c, const std::string& keys) {
@@ -357,7 +348,7 @@ TEST_F(VerticalMenuTest, ScrollBarThumbFollowsTheCurrentItem) {
     t::Reset();
     Call c;
     c.items = Numbered(25);
-    for (int i = 1; i < k.current; ++i) t::Key(t::key::Down);
+    Type(Times(t::key::Down, k.current - 1));
     c.RunOpen();
     const int right = c.col + 7 + 3;
     EXPECT_EQ(c.row, 6);
@@ -451,9 +442,7 @@ TEST_F(VerticalMenuHelpTest, MenuGoesOnAfterTheHelpWindow) {
   Call c;
   c.items = Table({"@IDE", "@QUIT"});
   c.frame = 2;
-  t::Key(t::key::Down);
-  t::Key(t::key::F1);
-  Type("\x1b\r");
+  Type(t::key::Down + t::key::F1 + "\x1b\r");
   c.Run();
   EXPECT_EQ(c.result, "QUIT");
   EXPECT_EQ(t::BeepCount(), 0);

@@ -28,7 +28,6 @@ inline constexpr int kMaxEntriesSearched = 101;
 // Lengths above this are more than the reader sets aside memory for (a whole
 // screen needs at most 2000 cells, 6000 words even if every cell were a run).
 inline constexpr int kMaxLengthWords = 16383;
-inline constexpr int kScreenCells = 25 * 80;
 
 // 1 <= top <= bottom <= 25 and 1 <= left <= right <= 80.
 bool ValidRectangle(int top, int left, int bottom, int right);

@@ -1,14 +1,46 @@
 #include "tests/e2e/support/jdesk_steps.h"
 
+#include <chrono>
 #include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "platform/cp437.h"
 
 namespace e2e {
 
+Scratch::Scratch() {
+  std::filesystem::create_directories(work());
+  std::filesystem::create_directories(data());
+}
+
+Options Scratch::In(const std::string& program, const std::vector<std::string>& environment) const {
+  Options o;
+  o.executable = program;
+  o.workingDirectory = work().string();
+  o.environment = {"JDESK_DATA_DIR=" + data().string()};
+  o.environment.insert(o.environment.end(), environment.begin(), environment.end());
+  return o;
+}
+
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool FileReaches(const std::filesystem::path& path, std::uintmax_t size, double timeout) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
+  while (std::chrono::steady_clock::now() < end) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) >= size) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
 }
 
 std::string ScreenImage(const std::string& label) {
@@ -55,6 +87,12 @@ std::string CardLibrary(const std::vector<std::pair<std::string, std::string>>& 
   return header + index + data;
 }
 
+bool ShowsText(Terminal& t, const std::string& text, double timeout) {
+  return t.WaitFor([&] { return t.Dump().find(text) != std::string::npos; }, timeout);
+}
+
+bool NoticeShown(const Terminal& t) { return t.Text(9, 8, 10) == "          " && t.Text(9, 35, 10) == "JUMPERDESK"; }
+
 bool MainMenuShown(Terminal& t, double timeout) {
   return t.WaitForText(2, 18, "JUMPERDESK MAIN MENU ", timeout) && t.WaitForText(17, 4, "QUIT", timeout);
 }
@@ -64,13 +102,47 @@ bool BarOn(Terminal& t, int row, double timeout) {
 }
 
 bool ToMainMenu(Terminal& t, double timeout) {
-  if (!t.WaitForText(9, 35, "JUMPERDESK", timeout)) return false;
+  if (!t.WaitFor([&] { return NoticeShown(t); }, timeout)) return false;
   t.Settle();
   t.Send(" ");
   if (!MainMenuShown(t, timeout)) return false;
   t.Send(keys::MouseMove(24, 1));
   t.Settle();
   return true;
+}
+
+bool SerialMenuShown(Terminal& t, double timeout) {
+  return t.WaitForText(8, 29, "SERIAL I/O CARDS SUB MENU ", timeout);
+}
+
+bool UserFileMenuShown(Terminal& t, double timeout) {
+  return t.WaitForText(8, 29, "DISPLAY USER ADDED FILES ", timeout);
+}
+
+bool CardBarShown(Terminal& t, double timeout) {
+  return t.WaitForText(1, 4, "Return to Menu", timeout) && t.WaitForText(1, 65, "Info Window", timeout);
+}
+
+bool ToUserFiles(Terminal& t, char list, const std::string& name, double timeout) {
+  t.Send("d");
+  if (!UserFileMenuShown(t, timeout)) return false;
+  t.Send(std::string(1, list));
+  return ShowsText(t, "Listing of Files in the current directory", timeout) &&
+         (name.empty() || ShowsText(t, name, timeout));
+}
+
+bool ToFirstIdeCard(Terminal& t, double timeout) {
+  t.Send("i");
+  if (!t.WaitForText(4, 25, "IDE MULTI I/O CARDS SUB MENU ", timeout)) return false;
+  t.Send(keys::Enter);
+  return CardBarShown(t, timeout);
+}
+
+bool ToFormFeedQuestion(Terminal& t, double timeout) {
+  t.Send("p");
+  if (!ShowsText(t, "PRINT TO LPT1: AS IBM GRAPHICS FILE", timeout)) return false;
+  t.Send(keys::Enter);
+  return t.WaitForText(1, 1, "Do you want a form feed sent to the printer? Y/N (Enter=Y)", timeout);
 }
 
 namespace {

@@ -578,6 +578,9 @@ std::string MouseRelease(int row, int column, int button) {
 std::string MouseMove(int row, int column) {
   return "\x1b[<35;" + std::to_string(column) + ";" + std::to_string(row) + "M";
 }
+std::string Wheel(int row, int column, bool up) {
+  return MousePress(row, column, up ? 64 : 65);
+}
 }  // namespace keys
 
 }  // namespace e2e

@@ -187,6 +187,8 @@ std::string Alt(char letter);
 std::string MousePress(int row, int column, int button = 0);
 std::string MouseRelease(int row, int column, int button = 0);
 std::string MouseMove(int row, int column);
+// A turn of the wheel, up or down, over a cell.
+std::string Wheel(int row, int column, bool up);
 }  // namespace keys
 
 #ifdef JDESK_EXECUTABLE
