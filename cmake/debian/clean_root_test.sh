@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The jdesk package as a user installs it on a fresh system: a minimal Debian
 # root made with debootstrap, `apt-get install ./jdesk_VERSION_ARCH.deb` in
-# it, the packages that pulled in counted and checked (the C and C++
-# run-times and ncurses at most), the installed jdesk run there from an
-# empty directory, then `apt-get purge --autoremove jdesk`, after which nothing of it may
-# be left. The slbtool package is only counted, not installed: it alone
-# brings the image libraries of its PNG pictures.
+# it, the packages it pulls in counted and checked (the C and C++ run-times
+# and ncurses at most), the installed jdesk run there from an empty
+# directory, then `apt-get purge --autoremove jdesk`, after which nothing of
+# it may be left. The slbtool package is only counted, not installed: it
+# alone brings the image libraries of its PNG pictures.
 #
 #   bash cmake/debian/clean_root_test.sh DIR     (DIR holds the .deb files)
 #
@@ -31,7 +31,7 @@ command -v debootstrap >/dev/null || skip "debootstrap is not installed"
 . /etc/os-release
 release=${VERSION_CODENAME:?/etc/os-release names no release}
 mirror_of_release() {
-  apt-get indextargets --format '$(REPO_URI)' 'Created-By: Packages' "RELEASE: $release" 2>/dev/null | head -n 1
+  apt-get indextargets --format '$(REPO_URI)' 'Created-By: Packages' "RELEASE: $release" 2>/dev/null | awk 'NR == 1'
 }
 mirror=$(mirror_of_release)
 if [ -z "$mirror" ]; then
@@ -41,8 +41,16 @@ fi
 [ -n "$mirror" ] || skip "apt's sources name no mirror of $release"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/jdesk-clean-root.XXXXXX")
-trap 'rm -rf "$work"' EXIT
 root=$work/root
+# debootstrap mounts file systems in the root while it works, and one that
+# failed may leave them: those go first, and rm stays off any other.
+cleanup() {
+  awk -v root="$root/" 'index($2, root) == 1 { print $2 }' /proc/mounts | sort -r | while read -r m; do
+    umount -l "$m" || true
+  done
+  rm -rf --one-file-system "$work"
+}
+trap cleanup EXIT
 log=$work/log
 if ! debootstrap --variant=minbase "$release" "$root" "$mirror" >"$log" 2>&1; then
   tail -n 5 "$log"
