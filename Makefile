@@ -1,27 +1,40 @@
 # jdesk: `make run` starts the program with its bundled data, `make test` runs
 # every test. Both first install what a fresh Debian machine lacks, in layers:
-# running needs the run set, the tests add the test set, fuzzing the fuzz set.
+# running needs the run set, the packages add the package set, the tests the
+# test set, fuzzing the fuzz set; checking the packages adds lintian and
+# debootstrap to the package set.
 
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
+# The packages are built apart, for /usr (cmake/package.cmake).
+PACKAGE_BUILD ?= build-package
 
 # The program, its data and slbtool.
 RUN_PACKAGES = cmake ninja-build g++ pkg-config libncurses-dev
-# The tests: GoogleTest, libvterm for the end-to-end screens, libansilove for
-# slbtool's PNG pictures, Google Benchmark for bench/, dpkg-dev and file for
-# the package test, tmux for the test inside tmux.
-TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libvterm-dev libansilove-dev libbenchmark-dev dpkg-dev file tmux
+# The packages jdesk and slbtool: dpkg-dev for Debian's build flags and the
+# dependencies of the programs, file for cpack to find the programs,
+# libansilove for slbtool's PNG pictures.
+PACKAGE_PACKAGES = $(RUN_PACKAGES) dpkg-dev file libansilove-dev
+# Their checks: lintian, and debootstrap for the install into a clean root.
+CHECK_PACKAGES = $(PACKAGE_PACKAGES) lintian debootstrap
+# The tests (the package test among them): GoogleTest, libvterm for the
+# end-to-end screens, Google Benchmark for bench/, tmux for the test inside
+# tmux.
+TEST_PACKAGES = $(PACKAGE_PACKAGES) libgtest-dev libvterm-dev libbenchmark-dev tmux
 # The fuzz targets: clang with its fuzzer and sanitizer run-times.
 FUZZ_PACKAGES = $(TEST_PACKAGES) clang libclang-rt-14-dev
 
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-# What running needs, whatever else the build directory is set up for.
+# What running needs, whatever else the build directory is set up for; an
+# install adds the man pages and the licence (jdesk_docs).
 RUN_TARGETS = jdesk slbtool jdesk_library jdesk_documents
+INSTALL_TARGETS = $(RUN_TARGETS) jdesk_docs
 
-.PHONY: all deps-run deps-test deps-fuzz build-run build run test test-asan fuzz bench install uninstall package clean
+.PHONY: all deps-run deps-package deps-check deps-test deps-fuzz build-run build run test test-asan fuzz bench \
+  install uninstall package package-check clean
 
 all: build
 
@@ -45,6 +58,12 @@ endef
 
 deps-run:
 	$(call install_missing,$(RUN_PACKAGES))
+
+deps-package:
+	$(call install_missing,$(PACKAGE_PACKAGES))
+
+deps-check:
+	$(call install_missing,$(CHECK_PACKAGES))
 
 deps-test:
 	$(call install_missing,$(TEST_PACKAGES))
@@ -82,13 +101,25 @@ bench: build
 	cmake --build $(BUILD) --target bench-run
 
 install: build-run
+	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALL_TARGETS)
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 uninstall:
 	cmake --build $(BUILD) --target uninstall
 
-package: build-run
-	cd $(BUILD) && cpack -G DEB
+# $(PACKAGE_BUILD)/jdesk_VERSION_ARCH.deb and slbtool_VERSION_ARCH.deb.
+package: deps-package
+	cmake -C cmake/package.cmake -S . -B $(PACKAGE_BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	rm -f $(PACKAGE_BUILD)/*.deb
+	cd $(PACKAGE_BUILD) && cpack
+
+# lintian, every tag shown, failing on errors and warnings; then the install
+# into a clean Debian root (cmake/debian/clean_root_test.sh: root only).
+package-check: deps-check package
+	lintian --pedantic --display-info --display-experimental --fail-on error,warning $(PACKAGE_BUILD)/*.deb
+	@echo "lintian: no errors and no warnings in" $(PACKAGE_BUILD)/*.deb
+	bash cmake/debian/clean_root_test.sh $(PACKAGE_BUILD)
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz $(PACKAGE_BUILD)
