@@ -97,10 +97,12 @@ clean:
 # `make web` builds the page in $(BUILD)/web: the same program compiled to
 # WebAssembly by Debian's emscripten, with its data, xterm.js from npm and
 # the PC font of Debian's fonts-pc. `make serve-web` serves it on
-# 127.0.0.1:$(WEB_PORT).
+# 127.0.0.1:$(WEB_PORT); `make test-web` runs the browser tests in Debian's
+# chromium, driven by playwright-core.
 
 # npm: Debian's package where node came without it.
 WEB_PACKAGES = $(RUN_PACKAGES) emscripten node-acorn nodejs fonts-pc $(if $(shell command -v npm),,npm)
+WEB_TEST_PACKAGES = $(WEB_PACKAGES) $(TEST_PACKAGES) chromium
 WEB_SITE = $(BUILD)/web
 WEB_CMAKE = $(BUILD)/wasm
 WEB_NPM = $(BUILD)/web-npm
@@ -108,10 +110,13 @@ WEB_PORT ?= 8080
 # Debian's emscripten finds acorn through Debian's node path, whichever node runs it.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: deps-web web-npm web serve-web
+.PHONY: deps-web deps-test-web web-npm web serve-web test-web
 
 deps-web:
 	$(call install_missing,$(WEB_PACKAGES))
+
+deps-test-web:
+	$(call install_missing,$(WEB_TEST_PACKAGES))
 
 # npm installs into the build directory, from the committed lock file,
 # again only when that changes.
@@ -130,3 +135,9 @@ web: deps-web build-run web-npm
 
 serve-web: web
 	node web/serve.mjs $(WEB_SITE) $(WEB_PORT)
+
+WEB_RUN = NODE_PATH=$(abspath $(WEB_NPM))/node_modules JDESK_WEB_SITE=$(abspath $(WEB_SITE)) JDESK_NATIVE_BUILD=$(abspath $(BUILD))
+
+# The browser tests compare the page with the native program's (tools/screenshot).
+test-web: deps-test-web build web
+	$(WEB_RUN) node --test web/test/serve.test.js web/test/browser.test.js
