@@ -110,7 +110,7 @@ WEB_PORT ?= 8080
 # Debian's emscripten finds acorn through Debian's node path, whichever node runs it.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: deps-web deps-test-web web-npm web serve-web test-web
+.PHONY: deps-web deps-test-web web-npm web serve-web test-web bench-web
 
 deps-web:
 	$(call install_missing,$(WEB_PACKAGES))
@@ -141,3 +141,7 @@ WEB_RUN = NODE_PATH=$(abspath $(WEB_NPM))/node_modules JDESK_WEB_SITE=$(abspath 
 # The browser tests compare the page with the native program's (tools/screenshot).
 test-web: deps-test-web build web
 	$(WEB_RUN) node --test web/test/serve.test.js web/test/browser.test.js
+
+# Page load to the notice, key to screen, what a first visit downloads.
+bench-web: deps-test-web build web
+	$(WEB_RUN) node web/bench/figures.js
