@@ -123,3 +123,56 @@ package-check: deps-check package
 
 clean:
 	rm -rf build build-asan build-fuzz $(PACKAGE_BUILD)
+
+# ---- jdesk in a web page (web/) ---------------------------------------------
+# `make web` builds the page in $(BUILD)/web: the same program compiled to
+# WebAssembly by Debian's emscripten, with its data, xterm.js from npm and
+# the PC font of Debian's fonts-pc. `make serve-web` serves it on
+# 127.0.0.1:$(WEB_PORT); `make test-web` runs the browser tests in Debian's
+# chromium, driven by playwright-core.
+
+# npm: Debian's package where node came without it.
+WEB_PACKAGES = $(RUN_PACKAGES) emscripten node-acorn nodejs fonts-pc $(if $(shell command -v npm),,npm)
+WEB_TEST_PACKAGES = $(WEB_PACKAGES) $(TEST_PACKAGES) chromium
+WEB_SITE = $(BUILD)/web
+WEB_CMAKE = $(BUILD)/wasm
+WEB_NPM = $(BUILD)/web-npm
+WEB_PORT ?= 8080
+# Debian's emscripten finds acorn through Debian's node path, whichever node runs it.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+.PHONY: deps-web deps-test-web web-npm web serve-web test-web bench-web
+
+deps-web:
+	$(call install_missing,$(WEB_PACKAGES))
+
+deps-test-web:
+	$(call install_missing,$(WEB_TEST_PACKAGES))
+
+# npm installs into the build directory, from the committed lock file,
+# again only when that changes.
+web-npm: $(WEB_NPM)/node_modules/.package-lock.json
+
+$(WEB_NPM)/node_modules/.package-lock.json: web/package.json web/package-lock.json web/.npmrc | deps-web
+	@mkdir -p $(WEB_NPM)
+	cp web/package.json web/package-lock.json web/.npmrc $(WEB_NPM)/
+	cd $(WEB_NPM) && npm ci --no-audit --no-fund --loglevel=error
+
+web: deps-web build-run web-npm
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_CMAKE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DJDESK_TESTS=OFF \
+	  -DJDESK_DATA_DIR=/usr/share/jdesk -DJDESK_NATIVE_BUILD=$(abspath $(BUILD)) \
+	  -DJDESK_WEB_NODE_MODULES=$(abspath $(WEB_NPM))/node_modules -DJDESK_WEB_SITE=$(abspath $(WEB_SITE)) $(CMAKE_FLAGS)
+	$(WEB_ENV) cmake --build $(WEB_CMAKE) -j $(JOBS)
+
+serve-web: web
+	node web/serve.mjs $(WEB_SITE) $(WEB_PORT)
+
+WEB_RUN = NODE_PATH=$(abspath $(WEB_NPM))/node_modules JDESK_WEB_SITE=$(abspath $(WEB_SITE)) JDESK_NATIVE_BUILD=$(abspath $(BUILD))
+
+# The browser tests compare the page with the native program's (tools/screenshot).
+test-web: deps-test-web build web
+	$(WEB_RUN) node --test web/test/serve.test.js web/test/browser.test.js
+
+# Page load to the notice, key to screen, what a first visit downloads.
+bench-web: deps-test-web build web
+	$(WEB_RUN) node web/bench/figures.js
