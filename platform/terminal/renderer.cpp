@@ -186,8 +186,14 @@ struct Painter {
     if (shown.rowUnknown[static_cast<std::size_t>(row - 1)]) return pc::kColumns;
     const std::uint8_t* a = RowOf(page, row);
     const std::uint8_t* b = RowOf(shown.cells.data(), row);
+    if (std::memcmp(a, b, kRowBytes) == 0) return 0;
     int n = 0;
-    for (int i = 0; i < kRowBytes; i += 2) n += a[i] != b[i] || a[i + 1] != b[i + 1];
+    for (int i = 0; i < kRowBytes; i += 2) {
+      std::uint16_t x, y;  // a cell as one word
+      std::memcpy(&x, a + i, 2);
+      std::memcpy(&y, b + i, 2);
+      n += x != y;
+    }
     return n;
   }
 
@@ -359,22 +365,47 @@ void Render(Shown& shown, const Frame& frame, std::string& out) {
   const bool blinkSwitched = shown.blinking != frame.blinking;
   if (!full && !blinkSwitched && frame.scrollRegion) painter.ScrollMovedRows();
 
+  std::array<std::array<bool, pc::kColumns + 2>, pc::kRows + 1> need{};
+  std::array<int, pc::kRows + 1> first{};  // each row's first cell to write, 0: none
   for (int r = 1; r <= pc::kRows; ++r) {
     const std::size_t start = CellIndex(r, 1);
     const bool unknown = shown.rowUnknown[static_cast<std::size_t>(r - 1)];
     if (!full && !blinkSwitched && !unknown && std::memcmp(&shown.cells[start], page + start, kRowBytes) == 0)
       continue;
-    std::array<bool, pc::kColumns + 2> need{};
-    for (int c = 1; c <= pc::kColumns; ++c) {
+    for (int c = pc::kColumns; c >= 1; --c) {
       const std::size_t i = CellIndex(r, c);
       const Pen& pen = painter.PenOf(page[i + 1]);
-      if (full) need[c] = !BlankIn(page[i], pen, -1);  // after the clear, default blanks are there already
-      else need[c] = unknown || shown.cells[i] != page[i] || shown.cells[i + 1] != page[i + 1] ||
-                     (blinkSwitched && (page[i + 1] & 0x80));
+      if (full) need[r][c] = !BlankIn(page[i], pen, -1);  // after the clear, default blanks are there already
+      else need[r][c] = unknown || shown.cells[i] != page[i] || shown.cells[i + 1] != page[i + 1] ||
+                        (blinkSwitched && (page[i + 1] & 0x80));
+      if (need[r][c]) first[r] = c;
     }
     std::memcpy(&shown.cells[start], page + start, kRowBytes);
     shown.rowUnknown[static_cast<std::size_t>(r - 1)] = false;
-    painter.PaintRow(r, need);
+  }
+  // Rows go top to bottom, except that the next row whose first cell looks
+  // right in the pen the terminal has goes first: the bar moving off one
+  // item and the help line under the menu are drawn in one pen, then the
+  // bar's new place in another, instead of changing pens twice more.
+  auto startsInPen = [&](int r) {
+    const std::uint8_t ch = page[CellIndex(r, first[r])];
+    const Pen& pen = painter.PenAt(r, first[r]);
+    return shown.penKnown && LooksSame(shown.pen, pen, BlankGlyph(ch, pen));
+  };
+  for (int last = 0;;) {
+    int next = 0;
+    for (int k = 1; k <= pc::kRows && next == 0; ++k) {
+      const int r = (last + k - 1) % pc::kRows + 1;
+      if (first[r] != 0 && startsInPen(r)) next = r;
+    }
+    for (int k = 1; k <= pc::kRows && next == 0; ++k) {
+      const int r = (last + k - 1) % pc::kRows + 1;
+      if (first[r] != 0) next = r;
+    }
+    if (next == 0) break;
+    painter.PaintRow(next, need[next]);
+    first[next] = 0;
+    last = next;
   }
   shown.blinking = frame.blinking;
   shown.known = true;
