@@ -21,7 +21,7 @@ struct OpenEntry {
   FileMode mode = FileMode::Read;
   std::string path;     // the file as named (resolved)
   std::string tmpPath;  // Replace: the new file being written
-  std::string buffer;   // read-ahead for ReadLine
+  std::string buffer;   // read ahead by ReadLine and AtEndOfFile, not yet taken
   std::size_t bufferPos = 0;
   bool eof = false;
 };
@@ -311,34 +311,50 @@ bool AtEndOfFile(int handle) {
   return false;
 }
 
+namespace {
+
+// At least `want` bytes read ahead and not yet taken, unless the file ends
+// first (false then).
+bool FillReadAhead(OpenEntry& e, std::size_t want) {
+  while (e.buffer.size() - e.bufferPos < want) {
+    e.buffer.erase(0, e.bufferPos);
+    e.bufferPos = 0;
+    const std::size_t have = e.buffer.size();
+    e.buffer.resize(have + 4096);
+    ssize_t n;
+    do {
+      n = ::read(e.fd, e.buffer.data() + have, 4096);
+    } while (n < 0 && errno == EINTR);
+    e.buffer.resize(have + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n < 0) throw DosError(ErrorNumberFromErrno(errno));
+    if (n == 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ReadLine(int handle, std::string& line) {
   MaybeFault(FaultPoint::Read);
   OpenEntry& e = Entry(handle);
   line.clear();
-  bool any = false;
-  for (;;) {
-    if (e.bufferPos >= e.buffer.size()) {
-      e.buffer.resize(4096);
-      e.bufferPos = 0;
-      ssize_t n;
-      do {
-        n = ::read(e.fd, e.buffer.data(), e.buffer.size());
-      } while (n < 0 && errno == EINTR);
-      if (n < 0) {
-        e.buffer.clear();
-        throw DosError(ErrorNumberFromErrno(errno));
-      }
-      e.buffer.resize(static_cast<std::size_t>(n));
-      if (n == 0) return any;
-    }
-    const char c = e.buffer[e.bufferPos++];
-    any = true;
+  if (!FillReadAhead(e, 1)) return false;
+  while (FillReadAhead(e, 1)) {
+    const char c = e.buffer[e.bufferPos];
     if (c == '\n') {
+      ++e.bufferPos;
       if (!line.empty() && line.back() == '\r') line.pop_back();
       return true;
     }
+    if (line.size() == kLineLimit) {
+      // A line end right after the longest line still belongs to it.
+      if (c == '\r' && FillReadAhead(e, 2) && e.buffer[e.bufferPos + 1] == '\n') e.bufferPos += 2;
+      return true;
+    }
     line += c;
+    ++e.bufferPos;
   }
+  return true;  // the last line, without a line end
 }
 
 void CloseFile(int handle) {

@@ -76,6 +76,9 @@ void WriteFile(int handle, const void* src, std::uint32_t count);
 void SeekFile(int handle, std::uint64_t position);  // from the start
 std::uint64_t FileLength(int handle);
 bool AtEndOfFile(int handle);
+// The longest line ReadLine gives, as BASIC's longest string: a longer one
+// comes in pieces of this length, then the rest.
+inline constexpr std::size_t kLineLimit = 32767;
 // Reads one text line (without CR LF / LF); false at the end of the file.
 bool ReadLine(int handle, std::string& line);
 void CloseFile(int handle);
