@@ -125,6 +125,29 @@ int NextHandle() {
   return h;
 }
 
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// A new file beside the one it is to replace. That one must be writable, as
+// for a shell's ">"; its permission bits carry over, never its set-ID or
+// sticky bits. A new name, or a symbolic link (whose target is never looked
+// at: the link itself is replaced), gets what the umask leaves of 0666.
+void OpenReplacement(OpenEntry& entry) {
+  struct stat st {};
+  const bool regular = ::lstat(entry.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (regular && ::faccessat(AT_FDCWD, entry.path.c_str(), W_OK, AT_EACCESS) != 0) return;  // no fd: errno says why
+  std::string dir, base;
+  SplitDir(entry.path, dir, base);
+  std::string tmpl = dir + ".jdesk-XXXXXX";
+  entry.fd = ::mkstemp(tmpl.data());
+  if (entry.fd < 0) return;
+  entry.tmpPath = tmpl;
+  ::fchmod(entry.fd, regular ? (st.st_mode & 0777) : (0666 & ~CurrentUmask()));
+}
+
 }  // namespace
 
 DosError::DosError(int n) : std::runtime_error("DOS error " + std::to_string(n)), number(n) {}
@@ -167,10 +190,12 @@ std::string ResolveName(const std::string& name) {
   std::string dir, base;
   SplitDir(name, dir, base);
   if (base.empty()) return name;
+  // An exact match wins; of the others the first in name order, so that the
+  // choice never depends on where the directory happens to keep them.
   std::string found;
   for (const std::string& entry : ListDirectory(dir)) {
-    if (entry == base) return name;  // an exact match wins
-    if (found.empty() && EqualNoCase(entry, base)) found = entry;
+    if (entry == base) return name;
+    if (EqualNoCase(entry, base) && (found.empty() || entry < found)) found = entry;
   }
   return found.empty() ? name : dir + found;
 }
@@ -219,23 +244,14 @@ int OpenFile(const std::string& name, FileMode mode) {
       entry.fd = ::open(entry.path.c_str(), O_RDONLY | O_CLOEXEC);
       break;
     case FileMode::Write:
-      entry.fd = ::open(entry.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      entry.fd = ::open(entry.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
       break;
     case FileMode::Append:
-      entry.fd = ::open(entry.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+      entry.fd = ::open(entry.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
       break;
-    case FileMode::Replace: {
-      std::string dir, base;
-      SplitDir(entry.path, dir, base);
-      std::string tmpl = dir + ".jdesk-XXXXXX";
-      entry.fd = ::mkstemp(tmpl.data());
-      if (entry.fd >= 0) {
-        entry.tmpPath = tmpl;
-        struct stat st {};
-        ::fchmod(entry.fd, ::stat(entry.path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-      }
+    case FileMode::Replace:
+      OpenReplacement(entry);
       break;
-    }
   }
   if (entry.fd < 0) throw DosError(ErrorNumberFromErrno(errno));
   if (mode == FileMode::Read) {

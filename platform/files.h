@@ -42,7 +42,11 @@ enum class FileMode {
   Write,    // create or truncate
   Append,   // create or append
   Replace,  // write a new file beside the old one; CloseFile renames it over
-            // the old one, so a failed write never damages what was there
+            // the old one, so a failed write never damages what was there.
+            // A file that may not be written is not replaced (70); the new
+            // one keeps the old one's permission bits (never set-ID or
+            // sticky), or gets what the umask leaves of 0666. A symbolic
+            // link is replaced itself; its target is never looked at.
 };
 
 // Directory search: regular, non-hidden files matching a DOS mask ("*.BIN",
@@ -50,8 +54,9 @@ enum class FileMode {
 // regard to case. The mask may have a directory part; names come back without.
 // A directory that cannot be read raises its error (none matching is no error).
 std::vector<std::string> DirectorySearch(const std::string& mask);
-// The host path of `name` (which may have a directory): the existing entry
-// whose name matches case-insensitively, or `name` itself when none does.
+// The host path of `name` (which may have a directory): `name` itself when
+// an entry has exactly that name, else the first in name order of those that
+// match it case-insensitively, else `name` itself.
 std::string ResolveName(const std::string& name);
 // Whether a regular file of that name exists (case-insensitive).
 bool FileExists(const std::string& name);

@@ -102,6 +102,18 @@ class FaultEnvironmentTest : public AppSession {
     return Run();
   }
 
+  // Exports the first serial card as CARD, to permission denied: its
+  // message, then (a key later) the end of the program.
+  bool ExportIsRefused() {
+    auto script = [] {
+      t::Keys("s");
+      t::Key(key::Enter);
+      t::Keys("piCARD");
+      t::Key(key::Enter);
+    };
+    return MessageThenOn(script, [] { EXPECT_TRUE(ShowsTrapMessage("A type 70 Error has just occurred")); });
+  }
+
   // A FIFO as LPT1. With `filled`, the test holds its reading end open and
   // never reads, and the pipe is already full: every write must wait.
   void FifoPrinter(bool filled) {
@@ -153,16 +165,29 @@ TEST_F(FaultEnvironmentTest, ExportToAReadOnlyDirectoryFailsWithItsMessageAndLea
       GTEST_SKIP() << "the current directory stays writable here";
     }
   }
-  auto script = [] {
-    t::Keys("s");
-    t::Key(key::Enter);
-    t::Keys("piCARD");
-    t::Key(key::Enter);
-  };
-  const bool ended = MessageThenOn(script, [] { EXPECT_TRUE(ShowsTrapMessage("A type 70 Error has just occurred")); });
-  EXPECT_TRUE(ended) << "permission denied is not among the listed errors";
+  EXPECT_TRUE(ExportIsRefused()) << "permission denied is not among the listed errors";
   EXPECT_TRUE(ScreenCleared());
   EXPECT_EQ(WorkFiles(), before);
+  EXPECT_EQ(pc::OpenFileCount(), 0);
+}
+
+// A file the user may not write is not replaced by an export, as a shell's
+// ">" would not write it: permission denied, the file as it was, nothing
+// left beside it.
+TEST_F(FaultEnvironmentTest, ExportOverAReadOnlyFileFailsWithItsMessageAndLeavesItAlone) {
+  fs::permissions(root_, fs::perms::all, fs::perm_options::replace);
+  fs::permissions(work_, fs::perms::all, fs::perm_options::replace);  // the directory may be written
+  fs::permissions(bin_, fs::perms::all, fs::perm_options::replace);
+  WriteBytes(work_ / "card", "the user's own file");
+  fs::permissions(work_ / "card", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                  fs::perm_options::replace);
+  const std::vector<std::string> before = WorkFiles();
+  OrdinaryUser user;
+  EXPECT_TRUE(ExportIsRefused()) << "permission denied is not among the listed errors";
+  EXPECT_EQ(WorkFiles(), before);
+  EXPECT_EQ(apptest::ReadBytes(work_ / "card"), "the user's own file");
+  EXPECT_EQ(fs::status(work_ / "card").permissions(),
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EQ(pc::OpenFileCount(), 0);
 }
 
