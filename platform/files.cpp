@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/leftovers.h"
 #include "platform/pc.h"
 
 namespace pc {
@@ -21,6 +22,7 @@ struct OpenEntry {
   FileMode mode = FileMode::Read;
   std::string path;     // the file as named (resolved)
   std::string tmpPath;  // Replace: the new file being written
+  int leftover = -1;    // Replace: its note for the clean-up on an ending signal
   std::string buffer;   // read ahead by ReadLine and AtEndOfFile, not yet taken
   std::size_t bufferPos = 0;
   bool eof = false;
@@ -125,6 +127,12 @@ int NextHandle() {
   return h;
 }
 
+// A replacement that will not take the old file's place.
+void Discard(OpenEntry& e) {
+  ::unlink(e.tmpPath.c_str());
+  leftovers::ForgetTemporaryFile(e.leftover);
+}
+
 mode_t CurrentUmask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -142,9 +150,11 @@ void OpenReplacement(OpenEntry& entry) {
   std::string dir, base;
   SplitDir(entry.path, dir, base);
   std::string tmpl = dir + ".jdesk-XXXXXX";
+  leftovers::HoldEndingSignals hold;  // an ending signal removes it from the start
   entry.fd = ::mkstemp(tmpl.data());
   if (entry.fd < 0) return;
   entry.tmpPath = tmpl;
+  entry.leftover = leftovers::NoteTemporaryFile(tmpl.c_str());
   ::fchmod(entry.fd, regular ? (st.st_mode & 0777) : (0666 & ~CurrentUmask()));
 }
 
@@ -384,7 +394,7 @@ void CloseFile(int handle) {
     // A failed close still gives the handle back, and an unfinished new
     // file never replaces the old one.
     ::close(e.fd);
-    if (e.mode == FileMode::Replace) ::unlink(e.tmpPath.c_str());
+    if (e.mode == FileMode::Replace) Discard(e);
     throw;
   }
   if (e.mode == FileMode::Replace) {
@@ -392,14 +402,15 @@ void CloseFile(int handle) {
     const int syncErr = errno;
     ::close(e.fd);
     if (!synced) {
-      ::unlink(e.tmpPath.c_str());
+      Discard(e);
       throw DosError(ErrorNumberFromErrno(syncErr));
     }
     if (::rename(e.tmpPath.c_str(), e.path.c_str()) != 0) {
       const int renameErr = errno;
-      ::unlink(e.tmpPath.c_str());
+      Discard(e);
       throw DosError(ErrorNumberFromErrno(renameErr));
     }
+    leftovers::ForgetTemporaryFile(e.leftover);
     return;
   }
   ::close(e.fd);
@@ -408,7 +419,7 @@ void CloseFile(int handle) {
 void CloseAllFiles() {
   for (auto& [handle, e] : Handles()) {
     ::close(e.fd);
-    if (e.mode == FileMode::Replace) ::unlink(e.tmpPath.c_str());
+    if (e.mode == FileMode::Replace) Discard(e);
   }
   Handles().clear();
 }

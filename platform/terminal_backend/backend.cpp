@@ -135,6 +135,7 @@ void Render() {
 
 // The terminal is gone (hang-up): end as on SIGHUP.
 [[noreturn]] void HangUp() {
+  pc::core::EndingCleanup();
   terminal::session::End();
   ::signal(SIGHUP, SIG_DFL);
   ::raise(SIGHUP);
@@ -247,6 +248,7 @@ void Start() {
   b.decoder.extra = terminal::KeysBeyondBuiltIn(b.caps.keys);
   pc::core::ResetMachine(b.caps.mode == terminal::ColourMode::Mono ? pc::core::Adapter::VgaMono
                                                                : pc::core::Adapter::VgaColour);
+  terminal::session::SetEndingCleanup(pc::core::EndingCleanup);
   terminal::session::Begin(STDIN_FILENO, STDOUT_FILENO, b.caps);
   b.started = true;
 }

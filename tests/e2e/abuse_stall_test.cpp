@@ -11,13 +11,12 @@
 
 #include <chrono>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/e2e/support/jdesk_steps.h"
+#include "tests/e2e/support/process_info.h"
 #include "tests/e2e/support/pty_terminal.h"
 #include "tests/e2e/support/temp_dir.h"
 
@@ -32,45 +31,11 @@ double Since(Clock::time_point start) { return std::chrono::duration<double>(Clo
 
 void SleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
-// A process as /proc/PID/stat shows it: its state letter (R, S, T, Z, ...;
-// 0 once it is gone) and the CPU time it has used.
-struct Process {
-  char state = 0;
-  double cpuSeconds = 0;
-};
-
-Process ProcessOf(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  Process p;
-  if (!std::getline(in, line)) return p;
-  // The name in parentheses may hold blanks; the fields after it are plain.
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::vector<std::string> f;
-  for (std::string x; fields >> x;) f.push_back(x);
-  if (f.size() < 13) return p;
-  p.state = f[0][0];
-  // Fields 14 and 15 of the line: user and system time, in clock ticks.
-  p.cpuSeconds = static_cast<double>(std::stoll(f[11]) + std::stoll(f[12])) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-  return p;
-}
-
-// Bytes the process has handed to write() so far (/proc/PID/io).
-long long BytesWritten(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
-  for (std::string name; in >> name;) {
-    long long value = 0;
-    in >> value;
-    if (name == "wchar:") return value;
-  }
-  return -1;
-}
-
 // Waits, without reading the terminal, until `done` holds for the process.
 double SecondsUntil(pid_t pid, bool (*done)(char state), double timeout) {
   const auto start = Clock::now();
   while (Since(start) < timeout) {
-    if (done(ProcessOf(pid).state)) return Since(start);
+    if (done(e2e::ReadProcess(pid).state)) return Since(start);
     SleepFor(0.002);
   }
   return -1;
@@ -85,11 +50,11 @@ bool StoppedState(char state) { return state == 'T'; }
 // program has written (the byte its signal handler sends itself).
 // Ends at 25x80.
 bool StallTheTerminal(Terminal& t) {
-  long long written = BytesWritten(t.Pid());
+  long long written = e2e::BytesWritten(t.Pid());
   for (int i = 0; i < 200; ++i) {
     t.Resize(i % 2 ? 25 : 30, i % 2 ? 80 : 100);
     SleepFor(0.05);
-    const long long now = BytesWritten(t.Pid());
+    const long long now = e2e::BytesWritten(t.Pid());
     if (i > 0 && now - written < 64) {
       t.Resize(25, 80);
       return true;
@@ -127,9 +92,9 @@ TEST_F(AbuseStall, ANonBlockingTerminalCostsNoCpuWhileIdleAndLosesNoWrite) {
   ASSERT_TRUE(e2e::BarOn(t, 5, kTimeout)) << t.Dump();
   t.Settle();
 
-  const double before = ProcessOf(t.Pid()).cpuSeconds;
+  const double before = e2e::ReadProcess(t.Pid()).cpuSeconds;
   t.Pump(3.0);
-  const double used = ProcessOf(t.Pid()).cpuSeconds - before;
+  const double used = e2e::ReadProcess(t.Pid()).cpuSeconds - before;
   EXPECT_LT(used, 0.03) << used << " s of CPU in 3 s of idle time";
   RecordProperty("idle_cpu_seconds_in_3s", std::to_string(used));
 
