@@ -32,7 +32,7 @@ constexpr double kDefaultTimeout = 10.0;  // seconds a printer may refuse bytes
 
 struct Channel {
   int fd = -1;
-  pid_t child = -1;       // "|command": the shell running the command
+  pid_t child = -1;       // "|command": the shell running the command, leading its own session
   int leftover = -1;      // its note for the clean-up on an ending signal
   bool lpDevice = false;  // a parallel-port device that reports its status lines
   int count = 0;          // printable bytes since the channel's last line break
@@ -238,7 +238,8 @@ Channel OpenCommand(const std::string& command) {
   ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
 
   // The command reads the printout on its standard input; what it prints
-  // itself must not reach the screen.
+  // itself must not reach the screen, nor may it open the terminal: it runs
+  // in a session of its own, without one.
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
   ::posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
@@ -253,8 +254,13 @@ Channel OpenCommand(const std::string& command) {
   sigemptyset(&mask);
   ::posix_spawnattr_setsigdefault(&attr, &defaults);
   ::posix_spawnattr_setsigmask(&attr, &mask);
-  ::posix_spawnattr_setpgroup(&attr, 0);  // its own group: stopped as a whole
+  // A session of its own is a process group of its own too: stopped as a whole.
+#ifdef POSIX_SPAWN_SETSID
+  ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+#else
+  ::posix_spawnattr_setpgroup(&attr, 0);
   ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+#endif
 
   std::string shell = "sh", dashC = "-c", text = command;
   char* argv[] = {shell.data(), dashC.data(), text.data(), nullptr};

@@ -1,6 +1,7 @@
 // A print command (JDESK_LPT1='|command') is jdesk's to start and to end: it
 // never outlives a jdesk ended by a signal or by its terminal closing while
-// the command still has a printout to take.
+// the command still has a printout to take, and it has no terminal of its
+// own to write to.
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -97,6 +98,23 @@ TEST_F(AbusePrintCommand, EndingJdeskEndsTheCommandItStarted) {
     EXPECT_FALSE(fs::exists(file("printed"))) << "signal " << signal << ": a partial printout was printed";
     EXPECT_EQ(t.RestoreProblems(), "") << signal;
   }
+}
+
+// A command that writes to /dev/tty finds no terminal there: the screen
+// stays as jdesk drew it, and the printout still arrives.
+TEST_F(AbusePrintCommand, TheCommandHasNoTerminalToWriteTo) {
+  Document(3);
+  const std::string command = "printf '\\033[2J\\033[HTHE COMMAND WAS HERE' > /dev/tty; cat > '" +
+                              file("printed").string() + "'";
+  Terminal t(Options(command));
+  ASSERT_TRUE(e2e::ToMainMenu(t, kTimeout)) << t.Dump();
+  const std::vector<e2e::Cell> menu = t.Cells();
+  t.Send("p");
+  ASSERT_TRUE(t.WaitFor([&] { return ReadText(file("printed")).find("line 2") != std::string::npos; }, kTimeout))
+      << "the printout did not arrive";
+  t.Settle();
+  EXPECT_EQ(t.Output().find("THE COMMAND WAS HERE"), std::string::npos) << t.Dump();
+  EXPECT_TRUE(e2e::ShowsScreen(t, menu, kTimeout)) << e2e::ScreenDifference(menu, t.Cells(), 80) << "\n" << t.Dump();
 }
 
 }  // namespace
