@@ -23,6 +23,7 @@ struct OpenEntry {
   std::string path;     // the file as named (resolved)
   std::string tmpPath;  // Replace: the new file being written
   int leftover = -1;    // Replace: its note for the clean-up on an ending signal
+  bool notAFile = false;  // Read: the name is there, but not as a regular file
   std::string buffer;   // read ahead by ReadLine and AtEndOfFile, not yet taken
   std::size_t bufferPos = 0;
   bool eof = false;
@@ -125,6 +126,22 @@ int NextHandle() {
   int h = 1;
   while (Handles().count(h)) ++h;
   return h;
+}
+
+// Only a regular file is read, as only those are listed. The open never
+// waits (a FIFO without a writer) nor takes the terminal: anything else
+// under the name (a directory, a FIFO, a device) is no file.
+void OpenForReading(OpenEntry& entry) {
+  entry.fd = ::open(entry.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (entry.fd < 0) return;
+  struct stat st {};
+  if (::fstat(entry.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(entry.fd);
+    entry.fd = -1;
+    entry.notAFile = true;
+    return;
+  }
+  ::fcntl(entry.fd, F_SETFL, ::fcntl(entry.fd, F_GETFL) & ~O_NONBLOCK);
 }
 
 // A replacement that will not take the old file's place.
@@ -251,7 +268,7 @@ int OpenFile(const std::string& name, FileMode mode) {
   entry.path = ResolveName(name);
   switch (mode) {
     case FileMode::Read:
-      entry.fd = ::open(entry.path.c_str(), O_RDONLY | O_CLOEXEC);
+      OpenForReading(entry);
       break;
     case FileMode::Write:
       entry.fd = ::open(entry.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -263,14 +280,7 @@ int OpenFile(const std::string& name, FileMode mode) {
       OpenReplacement(entry);
       break;
   }
-  if (entry.fd < 0) throw DosError(ErrorNumberFromErrno(errno));
-  if (mode == FileMode::Read) {
-    struct stat st {};
-    if (::fstat(entry.fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-      ::close(entry.fd);
-      throw DosError(err::kFileNotFound);
-    }
-  }
+  if (entry.fd < 0) throw DosError(entry.notAFile ? err::kFileNotFound : ErrorNumberFromErrno(errno));
   const int handle = NextHandle();
   Handles()[handle] = std::move(entry);
   return handle;

@@ -38,7 +38,8 @@ struct DosError : std::runtime_error {
 int ErrorNumberFromErrno(int e);
 
 enum class FileMode {
-  Read,     // existing file, binary read
+  Read,     // existing regular file, binary read; anything else under the
+            // name (a directory, a FIFO, a device) is file not found (53)
   Write,    // create or truncate
   Append,   // create or append
   Replace,  // write a new file beside the old one; CloseFile renames it over

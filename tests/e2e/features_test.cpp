@@ -137,6 +137,24 @@ TEST_F(Features, BadMemoryImageIsReportedAndTheProgramGoesOn) {
   EXPECT_FALSE(t.Exited());
 }
 
+// A listed file swapped for a link to the terminal is no file: jdesk says
+// so, and the keys typed after it are still the user's, not the image.
+TEST_F(Features, AUserFileSwappedForALinkToTheTerminalIsNotRead) {
+  WriteBytes(work() / "card.bin", ScreenImage("USER BIN SCREEN"));
+  Terminal t(Options());
+  ToMainMenu(t);
+  t.Send("d");
+  ASSERT_TRUE(UserFileMenuShown(t)) << t.Dump();
+  t.Send("b");
+  ASSERT_TRUE(Shows(t, "card.bin")) << t.Dump();
+  fs::remove(work() / "card.bin");
+  fs::create_symlink("/dev/tty", work() / "card.bin");
+  t.Send(keys::Enter);
+  ASSERT_TRUE(Shows(t, "FILE NOT FOUND")) << t.Dump();
+  t.Send(" ");
+  EXPECT_TRUE(t.WaitForText(2, 18, "JUMPERDESK MAIN MENU ", kTimeout)) << t.Dump();
+}
+
 TEST_F(Features, StyleListCardReturnsToItsListAndEscToTheSearch) {
   WriteBytes(work() / "JDESK.SLB", CardLibrary({{"E315C", "E315C TEST LAYOUT"}, {"CA9312", "CA9312 TEST LAYOUT"}}));
   Terminal t(Options());
