@@ -67,6 +67,13 @@ class Features : public ::testing::Test {
     t.Settle();
   }
   static bool UserFileMenuShown(Terminal& t) { return t.WaitForText(8, 29, "DISPLAY USER ADDED FILES ", kTimeout); }
+  // From the main menu to the listing of the *.BIN files, with card.bin in it.
+  static void ListBinaryFiles(Terminal& t) {
+    t.Send("d");
+    ASSERT_TRUE(UserFileMenuShown(t)) << t.Dump();
+    t.Send("b");
+    ASSERT_TRUE(Shows(t, "card.bin")) << t.Dump();
+  }
   static bool BarShown(Terminal& t) {
     return t.WaitForText(1, 4, "Return to Menu", kTimeout) && t.WaitForText(1, 65, "Info Window", kTimeout);
   }
@@ -143,10 +150,7 @@ TEST_F(Features, AUserFileSwappedForALinkToTheTerminalIsNotRead) {
   WriteBytes(work() / "card.bin", ScreenImage("USER BIN SCREEN"));
   Terminal t(Options());
   ToMainMenu(t);
-  t.Send("d");
-  ASSERT_TRUE(UserFileMenuShown(t)) << t.Dump();
-  t.Send("b");
-  ASSERT_TRUE(Shows(t, "card.bin")) << t.Dump();
+  ListBinaryFiles(t);
   fs::remove(work() / "card.bin");
   fs::create_symlink("/dev/tty", work() / "card.bin");
   t.Send(keys::Enter);
@@ -188,10 +192,7 @@ TEST_F(Features, CardScreenIsPrintedAndExported) {
   WriteBytes(work() / "card.bin", ScreenImage("PRINTED \x18 SCREEN"));
   Terminal t(Options());
   ToMainMenu(t);
-  t.Send("d");
-  ASSERT_TRUE(UserFileMenuShown(t)) << t.Dump();
-  t.Send("b");
-  ASSERT_TRUE(Shows(t, "card.bin")) << t.Dump();
+  ListBinaryFiles(t);
   t.Send(keys::Enter);
   ASSERT_TRUE(t.WaitForText(10, 30, "PRINTED", kTimeout)) << t.Dump();
   ASSERT_TRUE(BarShown(t)) << t.Dump();
@@ -246,10 +247,7 @@ TEST_F(Features, MissingPrinterIsReportedAndLeadsToTheMainMenu) {
   o.environment[1] = "JDESK_LPT1=" + (dir_.path / "no-such-dir" / "lpt").string();
   Terminal t(o);
   ToMainMenu(t);
-  t.Send("d");
-  ASSERT_TRUE(UserFileMenuShown(t)) << t.Dump();
-  t.Send("b");
-  ASSERT_TRUE(Shows(t, "card.bin")) << t.Dump();
+  ListBinaryFiles(t);
   t.Send(keys::Enter);
   ASSERT_TRUE(BarShown(t)) << t.Dump();
   t.Send("p");
