@@ -1,5 +1,7 @@
 // The dispatch loop: every screen entry returns the screen that comes next,
 // so going back and forth between menus never deepens the stack.
+#include <new>
+
 #include "app/globals.h"
 #include "app/screens.h"
 #include "platform/console.h"
@@ -36,6 +38,9 @@ int RunProgram(Screen first) {
       // Whatever was interrupted (a printout, an export, the card screen
       // and its bar) is abandoned; the trap closes every file.
       screen = ErrorTrap(e.number);
+    } catch (const std::bad_alloc&) {
+      // The failed allocation is given back by now: the trap has room.
+      screen = ErrorTrap(pc::err::kOutOfMemory);
     }
   }
   ProgramEnd();

@@ -27,11 +27,19 @@ std::string PrinterPlace(int lpt) {
   return target[0] == '|' ? "the command " + target.substr(1) : target;
 }
 
+// Text from outside (an argument, a directory name) as a user can read it
+// back: printable ASCII only, so that no byte of it acts on the terminal.
+std::string Printable(const std::string& text) {
+  std::string shown;
+  for (const char c : text) shown += (c >= 0x20 && c < 0x7F) ? c : '?';
+  return shown;
+}
+
 void PrintHelp() {
-  const std::string programDir = pc::ProgramDirectory();
+  const std::string programDir = Printable(pc::ProgramDirectory());
   std::string places = "  the current directory\n";
   if (!programDir.empty()) places += "  " + programDir + "\n  " + programDir + "../share/jdesk/\n";
-  if (const std::string installed = pc::InstalledDataDirectory(); !installed.empty())
+  if (const std::string installed = Printable(pc::InstalledDataDirectory()); !installed.empty())
     places += "  " + installed + "\n";
   std::printf(
       "%s\n"
@@ -60,13 +68,6 @@ void PrintHelp() {
       "there), JDESK_DATA_DIR (another data directory), NO_COLOR (monochrome),\n"
       "COLORTERM=truecolor (the exact PC palette). See jdesk(1).\n",
       kUsage, places.c_str(), PrinterPlace(1).c_str(), PrinterPlace(2).c_str());
-}
-
-// The argument as a user can read it back: printable ASCII only.
-std::string Printable(const std::string& argument) {
-  std::string shown;
-  for (const char c : argument) shown += (c >= 0x20 && c < 0x7F) ? c : '?';
-  return shown;
 }
 
 }  // namespace

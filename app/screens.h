@@ -22,7 +22,8 @@ enum class Screen {
 // Start-up: tables, video, mouse, colour scheme, opening notice.
 void StartUp();
 // The dispatch loop from the main menu to the program end; catches the
-// program's DosError and runs the error trap. Returns the exit status.
+// program's DosError, and a failed allocation as error 7, and runs the
+// error trap. Returns the exit status.
 int RunProgram(Screen first = Screen::MainMenu);
 // Program end: colour 7 on 0, clear.
 void ProgramEnd();

@@ -62,5 +62,10 @@ bool TakePointerShown();
 bool TakePageChanged();
 // The running program's own file (for backends of a real program), "" if unknown.
 std::string ExecutablePath();
+// Async-signal-safe clean-up of what must not outlive the program: removes
+// the temporary file of an export being written and kills the process group
+// of a print command still running. The terminal backend calls it first
+// when an ending or crash signal, or a hang-up, ends the program.
+void EndingCleanup();
 
 }  // namespace pc::core

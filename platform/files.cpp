@@ -12,6 +12,7 @@
 #include <map>
 
 #include "platform/faults.h"
+#include "platform/leftovers.h"
 #include "platform/pc.h"
 
 namespace pc {
@@ -22,7 +23,9 @@ struct OpenEntry {
   FileMode mode = FileMode::Read;
   std::string path;     // the file as named (resolved)
   std::string tmpPath;  // Replace: the new file being written
-  std::string buffer;   // read-ahead for ReadLine
+  int leftover = -1;    // Replace: its note for the clean-up on an ending signal
+  bool notAFile = false;  // Read: the name is there, but not as a regular file
+  std::string buffer;   // read ahead by ReadLine, not yet taken
   std::size_t bufferPos = 0;
 };
 
@@ -111,6 +114,53 @@ int NextHandle() {
   return h;
 }
 
+// Only a regular file is read, as only those are listed. The open never
+// waits (a FIFO without a writer) nor takes the terminal: anything else
+// under the name (a directory, a FIFO, a device) is no file.
+void OpenForReading(OpenEntry& entry) {
+  entry.fd = ::open(entry.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (entry.fd < 0) return;
+  struct stat st {};
+  if (::fstat(entry.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(entry.fd);
+    entry.fd = -1;
+    entry.notAFile = true;
+    return;
+  }
+  ::fcntl(entry.fd, F_SETFL, ::fcntl(entry.fd, F_GETFL) & ~O_NONBLOCK);
+}
+
+// A replacement that will not take the old file's place.
+void Discard(OpenEntry& e) {
+  ::unlink(e.tmpPath.c_str());
+  leftovers::ForgetTemporaryFile(e.leftover);
+}
+
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// A new file beside the one it is to replace. That one must be writable, as
+// for a shell's ">"; its permission bits carry over, never its set-ID or
+// sticky bits. A new name, or a symbolic link (whose target is never looked
+// at: the link itself is replaced), gets what the umask leaves of 0666.
+void OpenReplacement(OpenEntry& entry) {
+  struct stat st {};
+  const bool regular = ::lstat(entry.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (regular && ::faccessat(AT_FDCWD, entry.path.c_str(), W_OK, AT_EACCESS) != 0) return;  // no fd: errno says why
+  std::string dir, base;
+  SplitDir(entry.path, dir, base);
+  std::string tmpl = dir + ".jdesk-XXXXXX";
+  leftovers::HoldEndingSignals hold;  // an ending signal removes it from the start
+  entry.fd = ::mkstemp(tmpl.data());
+  if (entry.fd < 0) return;
+  entry.tmpPath = tmpl;
+  entry.leftover = leftovers::NoteTemporaryFile(tmpl.c_str());
+  ::fchmod(entry.fd, regular ? (st.st_mode & 0777) : (0666 & ~CurrentUmask()));
+}
+
 }  // namespace
 
 DosError::DosError(int n) : std::runtime_error("DOS error " + std::to_string(n)), number(n) {}
@@ -153,10 +203,12 @@ std::string ResolveName(const std::string& name) {
   std::string dir, base;
   SplitDir(name, dir, base);
   if (base.empty()) return name;
+  // An exact match wins; of the others the first in name order, so that the
+  // choice never depends on where the directory happens to keep them.
   std::string found;
   for (const std::string& entry : ListDirectory(dir)) {
-    if (entry == base) return name;  // an exact match wins
-    if (found.empty() && EqualNoCase(entry, base)) found = entry;
+    if (entry == base) return name;
+    if (EqualNoCase(entry, base) && (found.empty() || entry < found)) found = entry;
   }
   return found.empty() ? name : dir + found;
 }
@@ -203,35 +255,19 @@ int OpenFile(const std::string& name, FileMode mode) {
   entry.path = ResolveName(name);
   switch (mode) {
     case FileMode::Read:
-      entry.fd = ::open(entry.path.c_str(), O_RDONLY | O_CLOEXEC);
+      OpenForReading(entry);
       break;
     case FileMode::Write:
-      entry.fd = ::open(entry.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      entry.fd = ::open(entry.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
       break;
     case FileMode::Append:
-      entry.fd = ::open(entry.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+      entry.fd = ::open(entry.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
       break;
-    case FileMode::Replace: {
-      std::string dir, base;
-      SplitDir(entry.path, dir, base);
-      std::string tmpl = dir + ".jdesk-XXXXXX";
-      entry.fd = ::mkstemp(tmpl.data());
-      if (entry.fd >= 0) {
-        entry.tmpPath = tmpl;
-        struct stat st {};
-        ::fchmod(entry.fd, ::stat(entry.path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-      }
+    case FileMode::Replace:
+      OpenReplacement(entry);
       break;
-    }
   }
-  if (entry.fd < 0) throw DosError(ErrorNumberFromErrno(errno));
-  if (mode == FileMode::Read) {
-    struct stat st {};
-    if (::fstat(entry.fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-      ::close(entry.fd);
-      throw DosError(err::kFileNotFound);
-    }
-  }
+  if (entry.fd < 0) throw DosError(entry.notAFile ? err::kFileNotFound : ErrorNumberFromErrno(errno));
   const int handle = NextHandle();
   Handles()[handle] = std::move(entry);
   return handle;
@@ -285,34 +321,50 @@ std::uint64_t FileLength(int handle) {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
+namespace {
+
+// At least `want` bytes read ahead and not yet taken, unless the file ends
+// first (false then).
+bool FillReadAhead(OpenEntry& e, std::size_t want) {
+  while (e.buffer.size() - e.bufferPos < want) {
+    e.buffer.erase(0, e.bufferPos);
+    e.bufferPos = 0;
+    const std::size_t have = e.buffer.size();
+    e.buffer.resize(have + 4096);
+    ssize_t n;
+    do {
+      n = ::read(e.fd, e.buffer.data() + have, 4096);
+    } while (n < 0 && errno == EINTR);
+    e.buffer.resize(have + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n < 0) throw DosError(ErrorNumberFromErrno(errno));
+    if (n == 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ReadLine(int handle, std::string& line) {
   MaybeFault(FaultPoint::Read);
   OpenEntry& e = Entry(handle);
   line.clear();
-  bool any = false;
-  for (;;) {
-    if (e.bufferPos >= e.buffer.size()) {
-      e.buffer.resize(4096);
-      e.bufferPos = 0;
-      ssize_t n;
-      do {
-        n = ::read(e.fd, e.buffer.data(), e.buffer.size());
-      } while (n < 0 && errno == EINTR);
-      if (n < 0) {
-        e.buffer.clear();
-        throw DosError(ErrorNumberFromErrno(errno));
-      }
-      e.buffer.resize(static_cast<std::size_t>(n));
-      if (n == 0) return any;
-    }
-    const char c = e.buffer[e.bufferPos++];
-    any = true;
+  if (!FillReadAhead(e, 1)) return false;
+  while (FillReadAhead(e, 1)) {
+    const char c = e.buffer[e.bufferPos];
     if (c == '\n') {
+      ++e.bufferPos;
       if (!line.empty() && line.back() == '\r') line.pop_back();
       return true;
     }
+    if (line.size() == kLineLimit) {
+      // A line end right after the longest line still belongs to it.
+      if (c == '\r' && FillReadAhead(e, 2) && e.buffer[e.bufferPos + 1] == '\n') e.bufferPos += 2;
+      return true;
+    }
     line += c;
+    ++e.bufferPos;
   }
+  return true;  // the last line, without a line end
 }
 
 void CloseFile(int handle) {
@@ -326,7 +378,7 @@ void CloseFile(int handle) {
     // A failed close still gives the handle back, and an unfinished new
     // file never replaces the old one.
     ::close(e.fd);
-    if (e.mode == FileMode::Replace) ::unlink(e.tmpPath.c_str());
+    if (e.mode == FileMode::Replace) Discard(e);
     throw;
   }
   if (e.mode == FileMode::Replace) {
@@ -334,14 +386,15 @@ void CloseFile(int handle) {
     const int syncErr = errno;
     ::close(e.fd);
     if (!synced) {
-      ::unlink(e.tmpPath.c_str());
+      Discard(e);
       throw DosError(ErrorNumberFromErrno(syncErr));
     }
     if (::rename(e.tmpPath.c_str(), e.path.c_str()) != 0) {
       const int renameErr = errno;
-      ::unlink(e.tmpPath.c_str());
+      Discard(e);
       throw DosError(ErrorNumberFromErrno(renameErr));
     }
+    leftovers::ForgetTemporaryFile(e.leftover);
     return;
   }
   ::close(e.fd);
@@ -350,7 +403,7 @@ void CloseFile(int handle) {
 void CloseAllFiles() {
   for (auto& [handle, e] : Handles()) {
     ::close(e.fd);
-    if (e.mode == FileMode::Replace) ::unlink(e.tmpPath.c_str());
+    if (e.mode == FileMode::Replace) Discard(e);
   }
   Handles().clear();
 }

@@ -38,11 +38,16 @@ struct DosError : std::runtime_error {
 int ErrorNumberFromErrno(int e);
 
 enum class FileMode {
-  Read,     // existing file, binary read
+  Read,     // existing regular file, binary read; anything else under the
+            // name (a directory, a FIFO, a device) is file not found (53)
   Write,    // create or truncate
   Append,   // create or append
   Replace,  // write a new file beside the old one; CloseFile renames it over
-            // the old one, so a failed write never damages what was there
+            // the old one, so a failed write never damages what was there.
+            // A file that may not be written is not replaced (70); the new
+            // one keeps the old one's permission bits (never set-ID or
+            // sticky), or gets what the umask leaves of 0666. A symbolic
+            // link is replaced itself; its target is never looked at.
 };
 
 // Directory search: regular, non-hidden files matching a DOS mask ("*.BIN",
@@ -50,8 +55,9 @@ enum class FileMode {
 // regard to case. The mask may have a directory part; names come back without.
 // A directory that cannot be read raises its error (none matching is no error).
 std::vector<std::string> DirectorySearch(const std::string& mask);
-// The host path of `name` (which may have a directory): the existing entry
-// whose name matches case-insensitively, or `name` itself when none does.
+// The host path of `name` (which may have a directory): `name` itself when
+// an entry has exactly that name, else the first in name order of those that
+// match it case-insensitively, else `name` itself.
 std::string ResolveName(const std::string& name);
 // Whether a regular file of that name exists (case-insensitive).
 bool FileExists(const std::string& name);
@@ -75,6 +81,9 @@ std::uint32_t ReadFile(int handle, void* dst, std::uint32_t count);
 void WriteFile(int handle, const void* src, std::uint32_t count);
 void SeekFile(int handle, std::uint64_t position);  // from the start
 std::uint64_t FileLength(int handle);
+// The longest line ReadLine gives, as BASIC's longest string: a longer one
+// comes in pieces of this length, then the rest.
+inline constexpr std::size_t kLineLimit = 32767;
 // Reads one text line (without CR LF / LF); false at the end of the file.
 bool ReadLine(int handle, std::string& line);
 void CloseFile(int handle);

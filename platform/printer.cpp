@@ -21,6 +21,7 @@
 
 #include "platform/faults.h"
 #include "platform/files.h"
+#include "platform/leftovers.h"
 #include "platform/pc.h"
 #include "platform/printer_channel.h"
 
@@ -33,7 +34,8 @@ constexpr double kDefaultTimeout = 10.0;  // seconds a printer may refuse bytes
 
 struct Channel {
   int fd = -1;
-  pid_t child = -1;       // "|command": the shell running the command
+  pid_t child = -1;       // "|command": the shell running the command, leading its own session
+  int leftover = -1;      // its note for the clean-up on an ending signal
   bool lpDevice = false;  // a parallel-port device that reports its status lines
   int count = 0;          // printable bytes since the channel's last line break
   int failed = 0;         // error number of a failed write; nothing more is sent
@@ -143,14 +145,13 @@ int WriteErrorNumber(bool lpDevice, int e) {
   throw DosError(number);
 }
 
-int FinishCommand(pid_t pid, double timeout);
+int FinishCommand(Channel& ch, double timeout);
 
 // A command that no longer reads its input: reaped, and reported as what it
 // was. One that could not be run at all is no printer (68), whether it was
 // gone before the first byte or only at the close; any other is an I/O error.
 int CommandGone(Channel& ch) {
-  const int outcome = FinishCommand(ch.child, 1.0);
-  ch.child = -1;
+  const int outcome = FinishCommand(ch, 1.0);
   return outcome == err::kDeviceUnavailable ? outcome : err::kDeviceIoError;
 }
 
@@ -180,32 +181,41 @@ void Send(Channel& ch, const std::string& bytes) {
   }
 }
 
+// Whether the shell of a command has ended, waiting up to `seconds`. It is
+// left unreaped, so that its process group cannot be another's meanwhile.
+bool CommandEnded(pid_t pid, double seconds) {
+  const double deadline = Monotonic() + seconds;
+  for (;;) {
+    siginfo_t info{};
+    const int r = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+    if (r == 0 && info.si_pid == pid) return true;
+    if (r < 0 && errno != EINTR) return true;  // already reaped elsewhere
+    if (Monotonic() >= deadline) return false;
+    SleepSeconds(0.005);
+  }
+}
+
 // Reaps the shell of a "|command" target. Returns the error number of its
 // outcome: 0 success, 68 command not found, 57 failure, 24 still running
 // after the time-out (it is then stopped).
-int FinishCommand(pid_t pid, double timeout) {
-  const double deadline = Monotonic() + timeout;
-  int status = 0;
-  for (;;) {
-    const pid_t r = ::waitpid(pid, &status, WNOHANG);
-    if (r == pid) break;
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return 0;  // already reaped elsewhere: nothing to report
-    if (Monotonic() >= deadline) {
-      ::kill(-pid, SIGTERM);
-      const double grace = Monotonic() + 1.0;
-      while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (Monotonic() >= grace) {
-          ::kill(-pid, SIGKILL);
-          ::waitpid(pid, &status, 0);
-          break;
-        }
-        SleepSeconds(0.01);
-      }
-      return err::kDeviceTimeout;
-    }
-    SleepSeconds(0.005);
+int FinishCommand(Channel& ch, double timeout) {
+  const pid_t pid = ch.child;
+  bool timedOut = false;
+  if (!CommandEnded(pid, timeout)) {
+    timedOut = true;
+    ::kill(-pid, SIGTERM);
+    if (!CommandEnded(pid, 1.0)) ::kill(-pid, SIGKILL);
   }
+  leftovers::ForgetCommandGroup(ch.leftover);
+  ch.leftover = -1;
+  ch.child = -1;
+  int status = 0;
+  pid_t r;
+  do {
+    r = ::waitpid(pid, &status, 0);
+  } while (r < 0 && errno == EINTR);
+  if (timedOut) return err::kDeviceTimeout;
+  if (r != pid) return 0;  // already reaped elsewhere: nothing to report
   if (WIFEXITED(status)) {
     const int code = WEXITSTATUS(status);
     if (code == 0) return 0;
@@ -220,8 +230,7 @@ void AbortCommand(Channel& ch) {
   ::kill(-ch.child, SIGTERM);
   if (ch.fd >= 0) ::close(ch.fd);
   ch.fd = -1;
-  FinishCommand(ch.child, 1.0);
-  ch.child = -1;
+  FinishCommand(ch, 1.0);
 }
 
 Channel OpenCommand(const std::string& command) {
@@ -233,7 +242,8 @@ Channel OpenCommand(const std::string& command) {
   ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
 
   // The command reads the printout on its standard input; what it prints
-  // itself must not reach the screen.
+  // itself must not reach the screen, nor may it open the terminal: it runs
+  // in a session of its own, without one.
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
   ::posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
@@ -248,13 +258,24 @@ Channel OpenCommand(const std::string& command) {
   sigemptyset(&mask);
   ::posix_spawnattr_setsigdefault(&attr, &defaults);
   ::posix_spawnattr_setsigmask(&attr, &mask);
-  ::posix_spawnattr_setpgroup(&attr, 0);  // its own group: stopped as a whole
+  // A session of its own is a process group of its own too: stopped as a whole.
+#ifdef POSIX_SPAWN_SETSID
+  ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+#else
+  ::posix_spawnattr_setpgroup(&attr, 0);
   ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+#endif
 
   std::string shell = "sh", dashC = "-c", text = command;
   char* argv[] = {shell.data(), dashC.data(), text.data(), nullptr};
   pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ);
+  Channel ch;
+  int rc = 0;
+  {
+    leftovers::HoldEndingSignals hold;  // an ending signal stops it from the start
+    rc = ::posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ);
+    if (rc == 0) ch.leftover = leftovers::NoteCommandGroup(pid);
+  }
   ::posix_spawn_file_actions_destroy(&actions);
   ::posix_spawnattr_destroy(&attr);
   ::close(fds[0]);
@@ -262,7 +283,6 @@ Channel OpenCommand(const std::string& command) {
     ::close(fds[1]);
     throw DosError(err::kDeviceUnavailable);
   }
-  Channel ch;
   ch.fd = fds[1];
   ch.child = pid;
   return ch;
@@ -340,7 +360,7 @@ void PrinterClose(int handle) {
       return;
     }
     ::close(ch.fd);
-    const int n = FinishCommand(ch.child, Timeout());
+    const int n = FinishCommand(ch, Timeout());
     if (n != 0) throw DosError(n);
     return;
   }

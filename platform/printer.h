@@ -3,8 +3,10 @@
 // device does not exist, the system's `lp` command when there is one:
 //   a path   a device (which must exist) or a file (created if needed, appended to);
 //   |command a shell command (/bin/sh -c) that gets the bytes on its standard
-//            input; its own output is discarded. The printout is done when it
-//            exits with status 0.
+//            input; its own output is discarded, and it runs in a session of
+//            its own, without the terminal. The printout is done when it
+//            exits with status 0. A jdesk that ends by a signal or a hang-up
+//            kills the command's process group first.
 // The channel breaks lines as the DOS printer device does: after 80 bytes of
 // code 32 and above since its last break it sends CR LF itself; bytes below
 // 32 pass unchanged and do not count (platform/printer_channel.h).

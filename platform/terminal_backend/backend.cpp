@@ -139,6 +139,7 @@ void Render() {
 
 // The terminal is gone (hang-up): end as on SIGHUP.
 [[noreturn]] void HangUp() {
+  pc::core::EndingCleanup();
   terminal::session::End();
   ::signal(SIGHUP, SIG_DFL);
   ::raise(SIGHUP);
@@ -262,6 +263,7 @@ void Start() {
                                                                : pc::core::Adapter::VgaColour);
   // A terminal that cannot report the mouse has no mouse driver behind it.
   pc::core::SetMouseInstalled(b.caps.mouse);
+  terminal::session::SetEndingCleanup(pc::core::EndingCleanup);
   terminal::session::Begin(STDIN_FILENO, STDOUT_FILENO, b.caps);
   b.started = true;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -95,6 +96,31 @@ TEST(JdeskCommandLine, AnyOtherArgumentIsAOneLineUsageError) {
   const Ran escape = Execute(JDESK_EXECUTABLE, {"\x1b[2J"});
   EXPECT_EQ(escape.status, 2);
   EXPECT_EQ(escape.err.find('\x1b'), std::string::npos);
+}
+
+// The places --help names come from the file system and the environment:
+// a control byte in them is shown as '?', never sent to the terminal.
+TEST(JdeskCommandLine, HelpShowsControlBytesInItsPlacesAsQuestionMarks) {
+  e2e::TempDir dir;
+  const fs::path bin = dir.path / "bin\x1b[2J\x1b]0;title\x07";
+  fs::create_directories(bin);
+  fs::copy_file(JDESK_EXECUTABLE, bin / "jdesk");
+  fs::permissions(bin / "jdesk", fs::perms::owner_all, fs::perm_options::add);
+  e2e::Options o;
+  o.executable = (bin / "jdesk").string();
+  o.arguments = {"--help"};
+  o.environment = {"JDESK_DATA_DIR=/srv/data\x1b[31m\x9b" "2J"};
+  const e2e::PipedResult r = e2e::RunWithoutTerminal(o);
+  ASSERT_TRUE(WIFEXITED(r.status));
+  EXPECT_EQ(WEXITSTATUS(r.status), 0);
+  const auto unsafe = std::find_if(r.out.begin(), r.out.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b != '\n' && (b < 0x20 || b >= 0x7F);
+  });
+  EXPECT_EQ(unsafe, r.out.end()) << "byte " << int(static_cast<unsigned char>(*unsafe)) << " in:\n" << r.out;
+  EXPECT_NE(r.out.find("/bin?[2J?]0;title?/\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("/bin?[2J?]0;title?/../share/jdesk/\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  /srv/data?[31m?2J/\n"), std::string::npos) << r.out;
 }
 
 // In a terminal, the options print and end without taking it over.

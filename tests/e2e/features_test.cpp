@@ -95,6 +95,21 @@ TEST_F(Features, BadMemoryImageIsReportedAndTheProgramGoesOn) {
   EXPECT_FALSE(t.Exited());
 }
 
+// A listed file swapped for a link to the terminal is no file: jdesk says
+// so, and the keys typed after it are still the user's, not the image.
+TEST_F(Features, AUserFileSwappedForALinkToTheTerminalIsNotRead) {
+  WriteBytes(work() / "card.bin", ScreenImage("USER BIN SCREEN"));
+  Terminal t(Options());
+  ASSERT_TRUE(ToMainMenu(t, kTimeout)) << t.Dump();
+  ASSERT_TRUE(ToUserFiles(t, 'b', "card.bin", kTimeout)) << t.Dump();
+  fs::remove(work() / "card.bin");
+  fs::create_symlink("/dev/tty", work() / "card.bin");
+  t.Send(keys::Enter);
+  ASSERT_TRUE(ShowsText(t, "FILE NOT FOUND", kTimeout)) << t.Dump();
+  t.Send(" ");
+  EXPECT_TRUE(MainMenuShown(t, kTimeout)) << t.Dump();
+}
+
 TEST_F(Features, StyleListCardReturnsToItsListAndEscToTheSearch) {
   WriteBytes(work() / "JDESK.SLB", CardLibrary({{"E315C", "E315C TEST LAYOUT"}, {"CA9312", "CA9312 TEST LAYOUT"}}));
   Terminal t(Options());

@@ -5,6 +5,7 @@
 // message the user can read, nothing left open and no partial file.
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/fsuid.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +56,13 @@ class FaultEnvironmentTest : public FaultSession {
     t::Keys(" ");
     return Run();
   }
+  // Exports the first serial card as CARD, to permission denied: its
+  // message, then (a key later) the end of the program.
+  bool ExportIsRefused() {
+    auto script = [] { Type("s" + key::Enter + "piCARD" + key::Enter); };
+    return MessageThenOn(script, [] { EXPECT_TRUE(ShowsTrapMessage("A type 70 Error has just occurred")); });
+  }
+
 };
 
 // ---- A current directory that cannot be written ------------------------------
@@ -88,13 +96,29 @@ TEST_F(FaultEnvironmentTest, ExportToAReadOnlyDirectoryFailsWithItsMessageAndLea
       GTEST_SKIP() << "the current directory stays writable here";
     }
   }
-  auto script = [] {
-    Type("s" + key::Enter + "piCARD" + key::Enter);
-  };
-  const bool ended = MessageThenOn(script, [] { EXPECT_TRUE(ShowsTrapMessage("A type 70 Error has just occurred")); });
-  EXPECT_TRUE(ended) << "permission denied is not among the listed errors";
+  EXPECT_TRUE(ExportIsRefused()) << "permission denied is not among the listed errors";
   EXPECT_TRUE(ScreenCleared());
   EXPECT_EQ(WorkFiles(), before);
+  EXPECT_EQ(pc::OpenFileCount(), 0);
+}
+
+// A file the user may not write is not replaced by an export, as a shell's
+// ">" would not write it: permission denied, the file as it was, nothing
+// left beside it.
+TEST_F(FaultEnvironmentTest, ExportOverAReadOnlyFileFailsWithItsMessageAndLeavesItAlone) {
+  fs::permissions(root_, fs::perms::all, fs::perm_options::replace);
+  fs::permissions(work_, fs::perms::all, fs::perm_options::replace);  // the directory may be written
+  fs::permissions(bin_, fs::perms::all, fs::perm_options::replace);
+  WriteBytes(work_ / "card", "the user's own file");
+  fs::permissions(work_ / "card", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                  fs::perm_options::replace);
+  const std::vector<std::string> before = WorkFiles();
+  OrdinaryUser user;
+  EXPECT_TRUE(ExportIsRefused()) << "permission denied is not among the listed errors";
+  EXPECT_EQ(WorkFiles(), before);
+  EXPECT_EQ(apptest::ReadBytes(work_ / "card"), "the user's own file");
+  EXPECT_EQ(fs::status(work_ / "card").permissions(),
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EQ(pc::OpenFileCount(), 0);
 }
 
@@ -135,26 +159,51 @@ TEST_F(FaultEnvironmentTest, UserFileRemovedBetweenTheListingAndTheOpen) {
   EXPECT_EQ(pc::OpenFileCount(), 0);
 }
 
-TEST_F(FaultEnvironmentTest, UserFileReplacedByADirectoryBetweenTheListingAndTheOpen) {
-  const fs::path card = work_ / "CARD.BIN";
-  auto script = [&] {
-    t::Keys("d");
-    t::Wait(0.5);
-    t::Keys("B");
-    t::Wait(0.5);
-    t::Act([&] {
-      fs::remove(card);
-      fs::create_directory(card);
-    });
-    t::Key(key::Enter);
+// Whatever takes a listed file's place but a file is no file: a directory, a
+// FIFO (whose open would wait for a writer for ever), a link to a device (a
+// link to /dev/tty would read the user's keys as the image). An alarm ends
+// a wait that should not be there, so that it fails rather than hangs.
+TEST_F(FaultEnvironmentTest, UserFileReplacedByWhatIsNoFileBetweenTheListingAndTheOpen) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path&);
   };
-  const bool ended = MessageThenOn(script, [&] {
-    EXPECT_TRUE(ShowsTrapMessage("FILE NOT FOUND")) << apptest::Page();
+  const Case cases[] = {
+      {"directory", [](const fs::path& p) { fs::create_directory(p); }},
+      {"FIFO", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); }},
+      {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }},
+  };
+  struct sigaction wake {}, old {};
+  wake.sa_handler = [](int) {};  // without SA_RESTART: a waiting open gives up
+  ::sigaction(SIGALRM, &wake, &old);
+  const fs::path card = work_ / "CARD.BIN";
+  for (const Case& c : cases) {
+    Begin();
+    auto script = [&] {
+      t::Keys("d");
+      t::Wait(0.5);
+      t::Keys("B");
+      t::Wait(0.5);  // the listing is on the screen
+      t::Act([&] {
+        fs::remove(card);
+        c.make(card);
+        ::alarm(5);
+      });
+      t::Key(key::Enter);
+    };
+    const bool ended = MessageThenOn(script, [&] {
+      EXPECT_TRUE(ShowsTrapMessage("FILE NOT FOUND")) << c.name << "\n" << apptest::Page();
+      fs::remove(card);
+      WriteBytes(card, apptest::PageImage('B'));
+    });
+    ::alarm(0);
+    EXPECT_FALSE(ended) << c.name;
+    EXPECT_TRUE(ShowsMainMenu()) << c.name;
+    EXPECT_EQ(pc::OpenFileCount(), 0) << c.name;
     fs::remove(card);
     WriteBytes(card, apptest::PageImage('B'));
-  });
-  EXPECT_FALSE(ended);
-  EXPECT_TRUE(ShowsMainMenu());
+  }
+  ::sigaction(SIGALRM, &old, nullptr);
 }
 
 TEST_F(FaultEnvironmentTest, LibraryRemovedAfterACardWasShown) {

@@ -12,9 +12,14 @@ namespace heapcount {
 
 inline std::atomic<long long> g_liveBytes{0};
 inline std::atomic<long long> g_peakBytes{0};
+// When nonzero, the next allocation of at least this many bytes fails with
+// std::bad_alloc (once), as on a machine out of memory.
+inline std::atomic<std::size_t> g_failFrom{0};
 inline constexpr std::size_t kHeader = alignof(std::max_align_t);
 
 inline void* Take(std::size_t n) {
+  std::size_t failFrom = g_failFrom.load();
+  if (failFrom != 0 && n >= failFrom && g_failFrom.compare_exchange_strong(failFrom, 0)) throw std::bad_alloc();
   void* p = std::malloc(n + kHeader);
   if (p == nullptr) throw std::bad_alloc();
   *static_cast<std::size_t*>(p) = n;

@@ -167,6 +167,7 @@ Terminal::Terminal(const Options& options) : rows_(options.rows), columns_(optio
   // program that blocks writing its output stops reading its input.
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
   ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  if (options.nonBlocking) ::fcntl(slave_, F_SETFL, ::fcntl(slave_, F_GETFL) | O_NONBLOCK);
   ::tcgetattr(slave_, &initialModes_);
   vt_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vt_, 1);
@@ -285,6 +286,8 @@ void Terminal::Send(std::string_view bytes) {
     if (Since(start) > 30) throw std::runtime_error("the program does not read its input");
   }
 }
+
+void Terminal::SendWithoutReading(std::string_view bytes) { WriteAll(master_, bytes); }
 
 void Terminal::WriteAsAnotherProgram(std::string_view bytes) { WriteAll(slave_, bytes); }
 
@@ -495,6 +498,8 @@ termios Terminal::TerminalModes() const {
   ::tcgetattr(slave_, &t);
   return t;
 }
+
+bool Terminal::NonBlocking() const { return (::fcntl(slave_, F_GETFL) & O_NONBLOCK) != 0; }
 
 void Terminal::ResetTerminalModes() { ::tcsetattr(slave_, TCSANOW, &initialModes_); }
 

@@ -37,6 +37,9 @@ struct Options {
   // wakes on the same kind of core (on a virtual machine the cost of waking
   // a CPU varies a lot from one to another).
   int cpu = -1;
+  // The terminal starts non-blocking, as a program before this one may have
+  // left it (the flag belongs to the terminal's open file, shared by all).
+  bool nonBlocking = false;
 };
 
 // The environment a child gets for `options` (exposed for the piped runner).
@@ -68,6 +71,9 @@ class Terminal {
 
   // Input exactly as a terminal sends it.
   void Send(std::string_view bytes);
+  // The same without reading any of the program's output meanwhile, as a
+  // terminal that has stopped reading still sends the keys typed.
+  void SendWithoutReading(std::string_view bytes);
   // Reads the program's output into the screen for `seconds`.
   void Pump(double seconds);
   // Pumps until `condition` holds; false on timeout.
@@ -128,6 +134,8 @@ class Terminal {
   // The line discipline's modes as the program left them: read from the
   // slave side, which this harness keeps open for that purpose.
   termios TerminalModes() const;
+  // Whether the terminal is non-blocking now (as the program left it).
+  bool NonBlocking() const;
   // Puts back the modes the terminal had before the program started, as a
   // shell does when its job stops.
   void ResetTerminalModes();
