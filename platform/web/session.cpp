@@ -8,6 +8,7 @@
 #include "platform/terminal_backend/session.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -59,6 +60,9 @@ bool IsTerminal(int, int) { return true; }
 void Begin(int, int, const Capabilities& caps) {
   if (g_state != State::Idle) return;
   g_state = State::Active;
+  // The page's file system starts with a mask that takes every permission
+  // from a new file; exports get what a shell's usual mask leaves.
+  ::umask(022);
   Write(caps.enterScreen + caps.hideCursor + std::string(kMouseOn));
 }
 
