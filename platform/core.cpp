@@ -307,14 +307,16 @@ int MouseDriverReset() {
   return m.mouseInstalled ? -1 : 0;
 }
 
+// Showing and hiding the pointer alone is no event; it changes what is
+// shown only once the terminal has said where the pointer is.
 void MouseDriverShow() {
-  if (!M().mouseVisible) M().changed = true;  // showing and hiding the pointer alone is no event
+  if (!M().mouseVisible && M().mouseSeen) M().changed = true;
   M().mouseVisible = true;
   M().mouseShownSincePresent = true;
 }
 
 void MouseDriverHide() {
-  if (M().mouseVisible) M().changed = true;
+  if (M().mouseVisible && M().mouseSeen) M().changed = true;
   M().mouseVisible = false;
 }
 

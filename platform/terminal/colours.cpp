@@ -1,5 +1,6 @@
 #include "platform/terminal/colours.h"
 
+#include <array>
 #include <cstdlib>
 
 namespace terminal {
@@ -117,6 +118,20 @@ Pen PenFor(std::uint8_t attribute, bool blinking, ColourMode mode) {
     pen.bg = bg & 7;
   }
   return pen;
+}
+
+const Pen* PenTable(bool blinking, ColourMode mode) {
+  struct Table {
+    bool filled = false;
+    std::array<Pen, 256> pens;
+  };
+  static std::array<Table, 10> tables;  // 5 modes, blinking or not
+  Table& t = tables[static_cast<std::size_t>(static_cast<int>(mode) * 2 + (blinking ? 1 : 0))];
+  if (!t.filled) {
+    for (int a = 0; a < 256; ++a) t.pens[static_cast<std::size_t>(a)] = PenFor(static_cast<std::uint8_t>(a), blinking, mode);
+    t.filled = true;
+  }
+  return t.pens.data();
 }
 
 void AppendPenChange(std::string& out, bool known, const Pen& from, const Pen& to, ColourMode mode) {

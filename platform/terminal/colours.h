@@ -44,6 +44,9 @@ struct Pen {
 // The pen for an attribute. `blinking` is what attribute bit 7 means now:
 // blinking text, or (false) a bright background.
 Pen PenFor(std::uint8_t attribute, bool blinking, ColourMode mode);
+// PenFor of all 256 attributes, worked out once for each mode and blink
+// setting: the renderer looks pens up cell by cell.
+const Pen* PenTable(bool blinking, ColourMode mode);
 
 // Appends the SGR sequence that changes the terminal from pen `from` to pen
 // `to` (nothing when they are equal). `known` = false: the terminal's pen is

@@ -1,9 +1,11 @@
 #include "platform/terminal/renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "platform/terminal/glyphs.h"
 
@@ -89,18 +91,10 @@ struct Painter {
   const Frame& frame;
   const std::uint8_t* page;
   std::string& out;
-  // The pens of the attributes met so far in this render.
-  std::array<Pen, 256> pens{};
-  std::array<bool, 256> penKnown{};
+  const Pen* pens = PenTable(frame.blinking, frame.mode);
 
-  const Pen& PenOf(std::uint8_t attribute) {
-    if (!penKnown[attribute]) {
-      pens[attribute] = PenFor(attribute, frame.blinking, frame.mode);
-      penKnown[attribute] = true;
-    }
-    return pens[attribute];
-  }
-  const Pen& PenAt(int row, int column) { return PenOf(page[CellIndex(row, column) + 1]); }
+  const Pen& PenOf(std::uint8_t attribute) const { return pens[attribute]; }
+  const Pen& PenAt(int row, int column) const { return PenOf(page[CellIndex(row, column) + 1]); }
 
   void SetPen(const Pen& pen) {
     AppendPenChange(out, shown.penKnown, shown.pen, pen, frame.mode);
@@ -197,21 +191,29 @@ struct Painter {
     return n;
   }
 
-  // Where the terminal erases in the current background and is no wider
-  // than the page, rows scrolled in come blank in the page's most frequent
-  // blank attribute; returns false when there is none to use.
-  bool EraseAttribute(std::uint8_t& attribute) {
-    if (!frame.eraseKeepsBackground || frame.columns != pc::kColumns) return false;
-    std::array<int, 256> count{};
-    for (int i = 0; i < pc::kPageBytes; i += 2)
-      if (page[i] == ' ' || page[i] == 0 || page[i] == 255) ++count[page[i + 1]];
+  // The blank attribute rows first..last of the page have most of, to
+  // scroll them in with where the terminal erases in the current
+  // background and is no wider than the page; -1 when there is none to use.
+  int EraseAttribute(int first, int last) const {
+    if (!frame.eraseKeepsBackground || frame.columns != pc::kColumns) return -1;
+    std::array<std::uint16_t, 256> count{};
     int best = -1;
-    for (int a = 0; a < 256; ++a)
-      if (count[a] > (best < 0 ? 0 : count[best]) && BackgroundOnly(PenOf(static_cast<std::uint8_t>(a))))
-        best = a;
-    if (best < 0) return false;
-    attribute = static_cast<std::uint8_t>(best);
-    return true;
+    for (int i = CellIndex(first, 1); i < static_cast<int>(CellIndex(last + 1, 1)); i += 2) {
+      const std::uint8_t at = page[i + 1];
+      if (!BlankGlyph(page[i], PenOf(at)) || !BackgroundOnly(PenOf(at))) continue;
+      if (++count[at] > (best < 0 ? 0 : count[static_cast<std::size_t>(best)])) best = at;
+    }
+    return best;
+  }
+
+  // Cells still to write of page row `row` once it has come in blank in
+  // attribute `erase` (-1: in what the terminal chooses).
+  int AfterScroll(int row, int erase) const {
+    if (erase < 0) return pc::kColumns;
+    const int bg = PenOf(static_cast<std::uint8_t>(erase)).bg;
+    int n = 0;
+    for (int c = 1; c <= pc::kColumns; ++c) n += !BlankIn(page[CellIndex(row, c)], PenAt(row, c), bg);
+    return n;
   }
 
   // When a block of whole rows is what the terminal shows a few rows higher
@@ -241,36 +243,47 @@ struct Painter {
         if (other != r && sameAs(r, other)) anyShift = worthTrying[static_cast<std::size_t>(other - r + pc::kRows)] = true;
     }
     if (!anyShift) return;
-    std::uint8_t eraseAttribute = 0;
-    const bool eraseKnown = EraseAttribute(eraseAttribute);
-    const int eraseBg = PenOf(eraseAttribute).bg;
-    auto afterScroll = [&](int row) {  // cells to write once `row` has come in blank
-      if (!eraseKnown) return pc::kColumns;
-      int n = 0;
-      for (int c = 1; c <= pc::kColumns; ++c) n += !BlankIn(page[CellIndex(row, c)], PenAt(row, c), eraseBg);
-      return n;
+    // Each run a..b of rows that a shift brings into place is a candidate.
+    // What it saves is known at once; what the rows it scrolls in cost is
+    // worked out only for candidates that could still be the best.
+    struct Candidate {
+      int top, bottom, by, firstIn, lastIn, saved, bound;
     };
-    int bestGain = 0, top = 0, bottom = 0, by = 0;
+    std::vector<Candidate> candidates;
     for (int shift = -(pc::kRows - 1); shift <= pc::kRows - 1; ++shift) {
       if (!worthTrying[static_cast<std::size_t>(shift + pc::kRows)]) continue;
       for (int a = 1; a <= pc::kRows; ++a) {
         if (!sameAs(a, a + shift)) continue;
-        int b = a, gain = inPlace[a] - kScrollCost - (shift > 0 ? shift : -shift);
-        while (b < pc::kRows && sameAs(b + 1, b + 1 + shift)) gain += inPlace[++b];
-        // Rows a..b move into place; these come in blank.
+        int b = a, saved = inPlace[a] - kScrollCost - (shift > 0 ? shift : -shift);
+        while (b < pc::kRows && sameAs(b + 1, b + 1 + shift)) saved += inPlace[++b];
         const int firstIn = shift > 0 ? b + 1 : a + shift, lastIn = shift > 0 ? b + shift : a - 1;
-        for (int r = firstIn; r <= lastIn && gain > bestGain; ++r) gain -= afterScroll(r) - inPlace[r];
-        if (gain > bestGain) {
-          bestGain = gain;
-          top = shift > 0 ? a : a + shift;
-          bottom = shift > 0 ? b + shift : b;
-          by = shift;
-        }
+        int bound = saved;  // if the rows scrolled in needed nothing more
+        for (int r = firstIn; r <= lastIn; ++r) bound += inPlace[r];
+        candidates.push_back({shift > 0 ? a : a + shift, shift > 0 ? b + shift : b, shift, firstIn, lastIn, saved, bound});
         a = b;
+      }
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& x, const Candidate& y) { return x.bound > y.bound; });
+    int bestGain = 0, top = 0, bottom = 0, by = 0, erase = -1;
+    for (const Candidate& k : candidates) {
+      if (k.bound <= bestGain) break;
+      const int comeInBlank = EraseAttribute(k.firstIn, k.lastIn);
+      int gain = k.saved;
+      for (int r = k.firstIn; r <= k.lastIn; ++r) gain += inPlace[r] - AfterScroll(r, comeInBlank);
+      if (gain > bestGain) {
+        bestGain = gain;
+        top = k.top;
+        bottom = k.bottom;
+        by = k.by;
+        erase = comeInBlank;
       }
     }
     if (by == 0) return;
 
+    const bool eraseKnown = erase >= 0;
+    const std::uint8_t eraseAttribute = static_cast<std::uint8_t>(eraseKnown ? erase : 0);
+    const int eraseBg = PenOf(eraseAttribute).bg;
     if (eraseKnown) SetPen(WritingPen(PenOf(eraseAttribute), true));
     else if (frame.eraseKeepsBackground && !(shown.penKnown && shown.pen == Pen{})) SetPen(Pen{});
     if (shown.marginTop != top || shown.marginBottom != bottom) {
@@ -355,6 +368,12 @@ void Render(Shown& shown, const Frame& frame, std::string& out) {
   }
 
   const bool full = !shown.known;
+  const bool blinkSwitched = shown.blinking != frame.blinking;
+  if (!full && !blinkSwitched && std::memcmp(shown.cells.data(), page, pc::kPageBytes) == 0 &&
+      std::find(shown.rowUnknown.begin(), shown.rowUnknown.end(), true) == shown.rowUnknown.end()) {
+    Painter{shown, frame, page, out}.PlaceCursor();  // the cells are all there
+    return;
+  }
   if (full) {
     out += "\x1b[0m\x1b[r\x1b[H\x1b[2J";  // no scrolling region is left over from before
     shown = Shown{};
@@ -362,7 +381,6 @@ void Render(Shown& shown, const Frame& frame, std::string& out) {
     shown.row = shown.column = 1;
   }
   Painter painter{shown, frame, page, out};
-  const bool blinkSwitched = shown.blinking != frame.blinking;
   if (!full && !blinkSwitched && frame.scrollRegion) painter.ScrollMovedRows();
 
   std::array<std::array<bool, pc::kColumns + 2>, pc::kRows + 1> need{};

@@ -322,8 +322,6 @@ bool WaitForInput(double seconds) {
 }
 
 long ReadAvailable(char* buffer, std::size_t size) {
-  pollfd fd{g.in, POLLIN, 0};
-  if (::poll(&fd, 1, 0) <= 0) return 0;
   const ssize_t n = ::read(g.in, buffer, size);
   if (n > 0) return static_cast<long>(n);
   if (n == 0) return -1;

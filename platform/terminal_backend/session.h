@@ -38,8 +38,9 @@ void Write(std::string_view bytes);
 // flags. Returns true when input can be read.
 bool WaitForInput(double seconds);
 
-// Reads what the terminal has sent, without waiting: the number of bytes,
-// 0 when there is nothing, -1 when the terminal is gone (hang-up).
+// Reads what the terminal has sent, once WaitForInput has found it there:
+// the number of bytes, 0 when there was nothing after all, -1 when the
+// terminal is gone (hang-up).
 long ReadAvailable(char* buffer, std::size_t size);
 
 // True once after a resize (SIGWINCH) or a resume (SIGCONT).
