@@ -49,8 +49,8 @@ Column Measure(const std::vector<Program>& programs, const Counts& n, bool truec
   column.start = StartUp(starts, n.startRuns);
 
   // One scene at a time, so that the memory of a program is not shared
-  // with other copies of it: jdesk is linked statically, and the pages of
-  // its program would be shared among its sessions of other scenes.
+  // with other copies of it: the pages of its program would be shared
+  // among its sessions of other scenes.
   for (int scene = 0; scene < kScenes; ++scene) {
     std::fprintf(stderr, "%s: scene %d of %d, idle for %.0f s at its end ...\n", depth, scene + 1, int{kScenes},
                  n.idleSeconds);
