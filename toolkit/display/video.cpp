@@ -1,7 +1,6 @@
 #include "toolkit/display/video.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "platform/pc.h"
@@ -31,20 +30,7 @@ void QPrint(const std::string& Text, int Row, int Col, int Attribute) {
   const std::size_t room = offset < pc::kPageBytes ? static_cast<std::size_t>(pc::kPageBytes - offset) / 2 : 0;
   const std::size_t n = std::min(wanted, room);
   const char* text = Text.data() + first;
-  std::size_t i = 0;
-  // Eight cells at a time: each character widened to a cell word with the
-  // attribute beside it (in memory a cell is its character, then its attribute).
-  using Chars = std::uint8_t __attribute__((vector_size(8)));
-  using Cells = std::uint16_t __attribute__((vector_size(16)));
-  constexpr bool kLittleEndian = std::endian::native == std::endian::little;
-  for (; i + 8 <= n; i += 8) {
-    Chars chars;
-    std::memcpy(&chars, text + i, sizeof chars);
-    const Cells wide = __builtin_convertvector(chars, Cells);
-    const Cells words = kLittleEndian ? (wide | static_cast<std::uint16_t>(attr << 8)) : ((wide << 8) | attr);
-    std::memcpy(cells + 2 * i, &words, sizeof words);
-  }
-  for (; i < n; ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     cells[2 * i] = static_cast<std::uint8_t>(text[i]);
     cells[2 * i + 1] = attr;
   }
