@@ -42,8 +42,7 @@ int PreviousLineStart(const std::string& Text, int Pos) {
 int DrawViewerLines(const std::string& Text, int TopPos, int Offset, int Row, int Col, int Rows,
                     int Width, int Attr) {
   const int length = static_cast<int>(Text.size());
-  static std::string cells;  // kept, so that a scroll costs no allocation
-  cells.assign(static_cast<std::size_t>(std::max(Width, 0)), ' ');
+  std::string cells(static_cast<std::size_t>(std::max(Width, 0)), ' ');
   int pos = TopPos;
   for (int r = 0; r < Rows; ++r) {
     const int cr = NextCr(Text, pos);
