@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -28,8 +27,16 @@ std::size_t CellIndex(int row, int column) {
 
 const std::uint8_t* RowOf(const std::uint8_t* cells, int row) { return cells + (row - 1) * kRowBytes; }
 
-std::size_t RowHash(const std::uint8_t* cells, int row) {
-  return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(RowOf(cells, row)), kRowBytes));
+// FNV-1a over a row's cells, eight bytes at a time.
+std::uint64_t RowHash(const std::uint8_t* cells, int row) {
+  const std::uint8_t* p = RowOf(cells, row);
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (int i = 0; i < kRowBytes; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, sizeof word);
+    h = (h ^ word) * 0x100000001b3ull;
+  }
+  return h;
 }
 
 // ---- Looks -------------------------------------------------------------------
@@ -227,7 +234,7 @@ struct Painter {
     if (changed < 3) return;
     // Rows are compared by a hash of their cells first. A scroll is tried
     // only by the shifts that bring some changed row into place.
-    std::array<std::size_t, pc::kRows + 1> pageHash{}, shownHash{};
+    std::array<std::uint64_t, pc::kRows + 1> pageHash{}, shownHash{};
     for (int r = 1; r <= pc::kRows; ++r) shownHash[r] = RowHash(shown.cells.data(), r);
     auto sameAs = [&](int row, int shownRow) {
       return shownRow >= 1 && shownRow <= pc::kRows && !shown.rowUnknown[static_cast<std::size_t>(shownRow - 1)] &&
