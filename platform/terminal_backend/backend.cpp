@@ -5,15 +5,11 @@
 // fitted, so the machine is reset for the terminal's colour ability first.
 // Without a terminal on standard input and output the program stops there
 // with a one-line message and exit status 1, leaving the terminal untouched.
-#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>

@@ -39,14 +39,16 @@ constexpr const char* kMouseTerminals[] = {"xterm", "rxvt", "screen", "tmux", "a
                                            "wezterm", "st-", "vte", "gnome", "konsole", "putty", "mintty",
                                            "iterm", "contour", "mlterm"};
 
-}  // namespace
-
+// Whether a terminal of type `term` (without a terminfo mouse key) is one
+// known to report the mouse as xterm does.
 bool KnownMouseTerminal(const char* term) {
   if (term == nullptr) return false;
   for (const char* prefix : kMouseTerminals)
     if (std::strncmp(term, prefix, std::strlen(prefix)) == 0) return true;
   return std::strcmp(term, "st") == 0;
 }
+
+}  // namespace
 
 ColourMode ChooseColourMode(const char* colorterm, const char* noColor, int terminfoColours) {
   if (noColor != nullptr && noColor[0] != '\0') return ColourMode::Mono;

@@ -49,10 +49,6 @@ ColourMode ChooseColourMode(const char* colorterm, const char* noColor, int term
 // True when the character-type locale (LC_ALL, LC_CTYPE, LANG) is UTF-8.
 bool LocaleIsUtf8();
 
-// Whether a terminal of type `term` (without a terminfo mouse key) is one
-// known to report the mouse as xterm does.
-bool KnownMouseTerminal(const char* term);
-
 // Reads the terminal description named by TERM (for the terminal on `fd`)
 // and the environment. Falls back to ANSI/xterm conventions when TERM is
 // unknown.
